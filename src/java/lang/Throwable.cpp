@@ -1,0 +1,24 @@
+#include "java/lang/Throwable.h"
+
+#include <cstdio>
+
+namespace java::lang {
+
+String Throwable::toString() const {
+    String name(getClassName());
+    return m_message.isNull() ? name : name + ": " + m_message;
+}
+
+void Throwable::printStackTrace() const {
+    std::fprintf(stderr, "%s\n", toString().toStdString().c_str());
+    std::fflush(stderr);
+}
+
+const char* Throwable::what() const noexcept {
+    if (m_what.empty()) {
+        m_what = toString().toStdString();
+    }
+    return m_what.c_str();
+}
+
+} // namespace java::lang

@@ -1,0 +1,4 @@
+// Umbrella header of java.util for ported code.
+#pragma once
+
+#include "java/util/Random.h"
