@@ -9,6 +9,7 @@
 
 #include "host/SharedRef.h"
 #include "java/lang.h"
+#include "platform/raster/Surface.h"
 
 #include <atomic>
 #include <functional>
@@ -103,6 +104,11 @@ public:
     static void saveFile(const java::lang::String& path, const java::lang::Array<jbyte>& data);
     // Recolours the first palette entries near `from[0]` to `to[0]` in a PNG, in place, and
     // fixes the palette chunk's CRC. Returns `png`.
+    // changePal, then decodes the picture (the host's PNG decoder, else the platform picture
+    // decoder); null after "Error leyendo data Imagen" when nothing decodes.
+    static std::shared_ptr<platform::Surface> loadImage(const java::lang::Array<jbyte>& data,
+                                                        const java::lang::Array<jint>& from,
+                                                        const java::lang::Array<jint>& to);
     static java::lang::Array<jbyte> changePal(const java::lang::Array<jbyte>& png,
                                               const java::lang::Array<jint>& from,
                                               const java::lang::Array<jint>& to);

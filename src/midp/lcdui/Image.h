@@ -23,8 +23,11 @@ public:
     bool isMutable() const { return m_isMutable; }
     std::shared_ptr<Graphics> getGraphics();
 
-    // The ARGB raster the image draws into, or null when it has none.
+    // The ARGB raster the image draws into (mutable and RGB images), or null.
     kxemu::platform::Surface* emuRaster() { return m_buffImage.get(); }
+    // The pixels to draw this image from: the decoded picture if there is one, else the
+    // raster; null for an image without pixels.
+    const kxemu::platform::Surface* emuPixels() const { return m_buffImage.get(); }
 
 private:
     std::unique_ptr<kxemu::platform::Surface> m_buffImage;
