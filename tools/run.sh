@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs KorvexEmu with its built-in game. Extra arguments go to the host,
+# e.g. `bash tools/run.sh -zoom 2`. Without a display the host runs headless (no window) and
+# says so.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$here/tools/setup.sh"
+cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF >/dev/null
+cmake --build "$here/build-release" --target korvexemu
+args=("$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run: no display found; running headless for 600 frames." \
+         "On a desktop, run $here/build-release/src/game/korvexemu to get a window."
+    args=(-headless -frames 600 "${args[@]}")
+fi
+cd "$here/build-release/src/game"
+exec ./korvexemu "${args[@]}"
