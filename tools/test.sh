@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The test command: `bash tools/test.sh` from a clone, as root on Debian 12 (or with sudo).
+# Installs the packages (tools/setup.sh), then builds and tests in four stages, one after the
+# other (each build uses both cores), and ends with a summary. Exits non-zero if any stage
+# failed to configure, build or pass.
+#
+#   normal  build/       the default compiler, RelWithDebInfo, every CTest test including the
+#                        end-to-end runs of the real executable (labels e2e and e2e-tsan)
+#   asan    build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer; every test except the
+#                        end-to-end ones (labels matching ^e2e)
+#   tsan    build-tsan/  ThreadSanitizer; every test except those labelled e2e, so the
+#                        end-to-end tests labelled e2e-tsan (threads, loop, hand-over) run here too
+#   fuzz    build-fuzz/  clang + libFuzzer: replays fuzz/regressions/, then runs each fuzz target
+#                        for a short smoke on its seeds (tools/fuzz.sh --smoke)
+#
+# All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
+# KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
+# while working; the test command proper runs all four).
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="${KX_JOBS:-2}"
+fuzz_seconds="${KX_FUZZ_SMOKE_SECONDS:-5}"
+stages="${KX_STAGES:-normal asan tsan fuzz}"
+started=$SECONDS
+
+say() { echo "test.sh: $*"; }
+clock() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+if ! bash tools/setup.sh; then
+    say "package setup failed"
+    exit 1
+fi
+
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+
+# Sanitizer builds compile at -O1 with line tables only: reports keep file:line, builds stay fast.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug
+    -DCMAKE_CXX_FLAGS_DEBUG=-O1\ -g1 -DCMAKE_C_FLAGS_DEBUG=-O1\ -g1)
+
+# Newer kernels randomise mmap bases beyond what ThreadSanitizer's shadow layout accepts
+# ("unexpected memory mapping"); running without address randomisation avoids that.
+tsan_prefix=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    tsan_prefix=(setarch "$(uname -m)" -R)
+fi
+
+declare -A status summary timing
+ran=()
+
+# build_stage NAME DIR CMAKE_ARGS...: configures and builds everything in DIR, log in DIR/build.log.
+build_stage() {
+    local name="$1" dir="$2"
+    shift 2
+    mkdir -p "$dir"
+    say "[$name] configuring and building in ${dir#"$root"/}/"
+    if ! cmake -S "$root" -B "$dir" -G Ninja -DKX_WERROR=ON -DKX_TESTS=ON "$@" >"$dir/build.log" 2>&1; then
+        tail -n 40 "$dir/build.log"
+        status[$name]="FAILED to configure (log: ${dir#"$root"/}/build.log)"
+        return 1
+    fi
+    if ! cmake --build "$dir" --parallel "$jobs" >>"$dir/build.log" 2>&1; then
+        grep -E -A 12 'error:|FAILED:|undefined reference' "$dir/build.log" | head -n 80
+        status[$name]="FAILED to build (log: ${dir#"$root"/}/build.log)"
+        return 1
+    fi
+}
+
+# test_stage NAME DIR [PREFIX... --] CTEST_ARGS...: runs CTest and keeps its summary line.
+test_stage() {
+    local name="$1" dir="$2"
+    shift 2
+    local prefix=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        prefix+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    say "[$name] running CTest $*"
+    "${prefix[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+        --parallel "$jobs" --timeout 900 "$@" 2>&1 | tee "$dir/ctest.log"
+    local rc=${PIPESTATUS[0]}
+    summary[$name]="$(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" | tail -n 1)"
+    if [ "$rc" -ne 0 ]; then
+        status[$name]="FAILED"
+        return 1
+    fi
+    status[$name]="ok"
+}
+
+run_stage() {
+    local name="$1" t0=$SECONDS
+    ran+=("$name")
+    case "$name" in
+    normal)
+        build_stage normal "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+            test_stage normal "$root/build" --
+        ;;
+    asan)
+        build_stage asan "$root/build-asan" "${sanitizer_flags[@]}" -DKX_SANITIZE=address,undefined &&
+            test_stage asan "$root/build-asan" -- -LE '^e2e'
+        ;;
+    tsan)
+        build_stage tsan "$root/build-tsan" "${sanitizer_flags[@]}" -DKX_SANITIZE=thread &&
+            test_stage tsan "$root/build-tsan" "${tsan_prefix[@]}" -- -LE '^e2e$'
+        ;;
+    fuzz)
+        say "[fuzz] building the fuzz targets with clang and smoke-running each for ${fuzz_seconds} s"
+        mkdir -p "$root/build-fuzz"
+        if KX_JOBS="$jobs" bash tools/fuzz.sh --smoke "$fuzz_seconds" 2>&1 | tee "$root/build-fuzz/smoke.log"; then
+            status[fuzz]="ok"
+        else
+            status[fuzz]="FAILED"
+        fi
+        summary[fuzz]="$(grep -E '^fuzz: ' "$root/build-fuzz/smoke.log" | tail -n 1)"
+        ;;
+    *)
+        say "unknown stage '$name' in KX_STAGES"
+        status[$name]="FAILED (unknown stage)"
+        ;;
+    esac
+    timing[$name]=$((SECONDS - t0))
+}
+
+for stage in $stages; do
+    run_stage "$stage"
+done
+
+echo
+echo "==================== test.sh summary ===================="
+passed=0
+failed=0
+all_ok=1
+for name in "${ran[@]}"; do
+    echo "[$name] ${status[$name]:-FAILED}, $(clock "${timing[$name]}")"
+    line="${summary[$name]:-}"
+    [ -n "$line" ] && echo "$line"
+    if [[ "$line" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+        failed=$((failed + BASH_REMATCH[1]))
+        passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    fi
+    [ "${status[$name]:-}" = "ok" ] || all_ok=0
+done
+echo "total wall time $(clock $((SECONDS - started)))"
+if [ "$all_ok" -eq 1 ]; then
+    echo "test.sh: all stages passed"
+    echo "ctest: $passed passed, $failed failed"
+    exit 0
+fi
+echo "test.sh: FAILED"
+echo "ctest: $passed passed, $failed failed"
+exit 1
