@@ -7,13 +7,18 @@
 // start-up is atomic or guarded.
 #pragma once
 
+#include "host/CanvasSlot.h"
 #include "host/SharedRef.h"
 #include "java/lang.h"
 #include "platform/raster/Surface.h"
+#include "platform/window/Window.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace javax::microedition::lcdui {
@@ -22,10 +27,21 @@ class Graphics;
 class Image;
 } // namespace javax::microedition::lcdui
 
+namespace javax::microedition::midlet {
+class MIDlet;
+} // namespace javax::microedition::midlet
+
 namespace kxemu {
 
-class Emulator {
+class LaunchApplet;
+
+class Emulator : public platform::WindowListener {
 public:
+    // The single host object of the run (set by the constructor).
+    static inline std::atomic<Emulator*> emuInstance{nullptr};
+    // The embedding applet when LaunchApplet runs the host; null otherwise.
+    static inline std::atomic<LaunchApplet*> applet{nullptr};
+
     // ---- Shared state -------------------------------------------------------------------
     static inline std::atomic<jint> canvasWidth{800};
     static inline std::atomic<jint> canvasHeight{600};
@@ -61,9 +77,19 @@ public:
     static inline std::atomic<bool> emuShowDebugInfo{false};
     static inline std::atomic<bool> emuUsePCKeyboard{true};
     static inline std::atomic<bool> emuHasPointerEvents{true};
+    // Automation: -headless (no visible window) and -frames N (end after N presented frames,
+    // 0 = never).
+    static inline std::atomic<bool> emuHeadless{false};
+    static inline std::atomic<jint> emuMaxFrames{0};
+    // Time (ms) of the last window focus event, for the 50 ms debounce.
+    static inline std::atomic<jlong> eventTime{java::lang::System::currentTimeMillis()};
+
+    // Preferred full-screen display modes, best first.
+    static constexpr std::array<platform::DisplayMode, 3> BEST_DISPLAY_MODES{
+        {{800, 600, 32}, {800, 600, 16}, {800, 600, 8}}};
 
     // The current phone screen: every Canvas constructor stores itself here.
-    static inline SharedRef<javax::microedition::lcdui::Canvas> canvas;
+    static inline CanvasSlot canvas;
     // The single pending Display.callSerially task.
     static inline SharedRef<java::lang::Runnable> emuSerially;
     // The thread that last called makeMIDletRepaint.
@@ -81,6 +107,61 @@ public:
     static constexpr jbyte BYTE_FALSE = 0;
     static constexpr jint CURSOR_HOT_SPOT_TOP_LEFT_X = 0;
     static constexpr jint CURSOR_HOT_SPOT_TOP_LEFT_Y = 0;
+
+    // ---- The host ------------------------------------------------------------------------
+    // The desktop window (not yet opened: setupWindow opens it).
+    Emulator();
+    // A host on the given window, for embedding and tests.
+    explicit Emulator(std::unique_ptr<platform::Window> window);
+    ~Emulator() override;
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    static Emulator* getEmulator() { return emuInstance; }
+    static bool getFullScreen() { return emuFullScreenEnabled; }
+
+    // (Re)creates the white screen buffer of the canvas size and reads the full-screen
+    // preference.
+    void emuInit();
+    // Opens the window on the first call, then lays it out windowed or full screen. Runs on
+    // the window thread (callers elsewhere wait for it). Throws IllegalStateException when the
+    // desktop gives no window.
+    void setupWindow(bool fullScreen);
+    // Hook before a rebuild; nothing to undo with this toolkit.
+    void setdownWindow() {}
+    // Starts the emulator thread: it creates the MIDlet `className`, runs startApp and then
+    // the main loop until the MIDlet ends.
+    void emuStart(const java::lang::String& className);
+    // The emulator thread's body.
+    void run();
+    // Paints one frame on the calling thread and returns when the window has shown it.
+    void makeMIDletRepaint();
+    // Hands the screen buffer to the window and waits until it has been shown.
+    void forceRender();
+    // Requests a switch to or from full screen; the main loop carries it out.
+    void setFullScreen(bool on);
+    // Window size from canvas size and zoom, with the drawing thread held meanwhile.
+    void resizeWindow();
+    // Swaps the canvas width and height.
+    void rotateWindow();
+    void setTitle(const java::lang::String& title);
+    void setIcon(const std::shared_ptr<javax::microedition::lcdui::Image>& icon);
+    void setIcon(const platform::Surface& icon);
+    // The pixels the window shows now (opaque ARGB).
+    platform::Surface emuPresentedPixels();
+
+    // Shows the screen buffer if a frame waits (window thread).
+    void update();
+    // Runs the window's event loop on the calling thread (the window thread) until the run
+    // ends; returns the exit status.
+    int emuRunWindowLoop();
+    // Ends the run with `status` (0 normal end, -2 class not found, -3 start failure).
+    void emuExit(int status);
+
+    // WindowListener (window thread).
+    void windowClosing() override;
+    void windowEvent(int id) override;
+    void paint() override;
 
     // ---- Debug log ----------------------------------------------------------------------
     // "[EMU " + msg + "]" on standard output while the MIDlet has started and -debug is on.
@@ -102,16 +183,56 @@ public:
     static java::lang::Array<jbyte> loadFile(const java::lang::String& name);
     // Creates or replaces `path` with `data`; "Error Grabando: " + path on failure.
     static void saveFile(const java::lang::String& path, const java::lang::Array<jbyte>& data);
-    // Recolours the first palette entries near `from[0]` to `to[0]` in a PNG, in place, and
-    // fixes the palette chunk's CRC. Returns `png`.
     // changePal, then decodes the picture (the host's PNG decoder, else the platform picture
     // decoder); null after "Error leyendo data Imagen" when nothing decodes.
     static std::shared_ptr<platform::Surface> loadImage(const java::lang::Array<jbyte>& data,
                                                         const java::lang::Array<jint>& from,
                                                         const java::lang::Array<jint>& to);
+    // Recolours the first palette entries near `from[0]` to `to[0]` in a PNG, in place, and
+    // fixes the palette chunk's CRC. Returns `png`.
     static java::lang::Array<jbyte> changePal(const java::lang::Array<jbyte>& png,
                                               const java::lang::Array<jint>& from,
                                               const java::lang::Array<jint>& to);
+
+private:
+    std::unique_ptr<platform::Window> m_window;
+    bool m_windowOpened = false;
+    java::lang::String execClassName;
+    const java::lang::String caption{"KorvexEmu "};
+    // The game's own title and icon, reapplied after a rebuild; and the title shown now.
+    mutable std::mutex m_titleMutex;
+    java::lang::String applicationWindowTitle;
+    std::shared_ptr<platform::Surface> applicationIcon;
+    java::lang::String m_shownTitle;
+    // Where the phone screen sits in the drawing area (always its corner with this toolkit).
+    std::atomic<jint> canvasAxisX{0};
+    std::atomic<jint> canvasAxisY{0};
+    std::optional<platform::DisplayMode> bestDisplayMode;
+    // Steady-clock time of the last paced frame in ns (0 = none yet).
+    std::atomic<std::int64_t> maxFpsNanos{0};
+    std::atomic<bool> screenModeChangeRequested{false};
+    std::atomic<bool> m_mainLoopRunning{false};
+    std::atomic<jint> m_framesPresented{0};
+    std::shared_ptr<java::lang::Thread> m_emulatorThread;
+    std::shared_ptr<javax::microedition::midlet::MIDlet> m_midlet;
+
+    bool loadFullScreenPreference() const;
+    void openWindow();
+    void applyWindowTitle();
+    java::lang::String windowTitle() const;
+    void showWindowTitle(const java::lang::String& title);
+    void rebuildWindow();
+    void layoutWindow();
+    bool startMIDlet();
+    // One round of the main loop; true when the loop should end.
+    bool mainLoopIteration();
+    void paintCanvas(const std::shared_ptr<javax::microedition::lcdui::Graphics>& gfx);
+    void eraseScreen();
+    void capFrameRate();
+    void holdWhileDebugPaused();
+    void onWindowThread(std::function<void()> task);
+    void presentScreenBuffer();
+    void countPresentedFrame();
 };
 
 } // namespace kxemu

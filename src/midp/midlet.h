@@ -1,0 +1,5 @@
+// Umbrella header of javax.microedition.midlet.
+#pragma once
+
+#include "midp/midlet/MIDlet.h"
+#include "midp/midlet/MIDletStateChangeException.h"

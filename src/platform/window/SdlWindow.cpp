@@ -1,0 +1,351 @@
+#include "platform/window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <future>
+
+namespace kxemu::platform {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// True when the surface stores pixels as 32-bit 0x??RRGGBB words, as our frames are.
+bool isNativeLayout(const SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u &&
+           format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu;
+}
+
+// Writes `frame` scaled by `zoom` into the top-left corner of `dst` (clipped to it).
+void scaleInto(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight, const Surface& frame,
+               int zoom) {
+    const int coveredWidth = std::min(frame.width() * zoom, dstWidth);
+    const int coveredHeight = std::min(frame.height() * zoom, dstHeight);
+    const std::size_t rowBytes = static_cast<std::size_t>(coveredWidth) * sizeof(std::uint32_t);
+    for (int y = 0; y < coveredHeight; y += zoom) {
+        const std::uint32_t* src = frame.row(y / zoom);
+        std::uint32_t* out = dst + static_cast<std::size_t>(y) * dstPitch;
+        if (zoom == 1) {
+            for (int x = 0; x < coveredWidth; ++x) {
+                out[x] = src[x] | kOpaque;
+            }
+            continue;
+        }
+        for (int x = 0; x < coveredWidth; ++x) {
+            out[x] = src[x / zoom] | kOpaque;
+        }
+        const int copies = std::min(zoom, coveredHeight - y);
+        for (int k = 1; k < copies; ++k) {
+            std::memcpy(out + static_cast<std::size_t>(k) * dstPitch, out, rowBytes);
+        }
+    }
+}
+
+// Blackens everything of `dst` outside the covered top-left width x height.
+void clearOutside(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight, int coveredWidth,
+                  int coveredHeight) {
+    for (int y = 0; y < dstHeight; ++y) {
+        std::uint32_t* row = dst + static_cast<std::size_t>(y) * dstPitch;
+        const int from = y < coveredHeight ? coveredWidth : 0;
+        std::fill(row + from, row + dstWidth, kOpaque);
+    }
+}
+
+} // namespace
+
+SdlWindow::~SdlWindow() {
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_Quit();
+    }
+}
+
+bool SdlWindow::open(bool headless, std::string& error) {
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Without this SDL backs the window surface with an OpenGL renderer, which costs a
+        // quarter of a second of Mesa start-up before the first frame and buys nothing here.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    m_wakeEvent = SDL_RegisterEvents(1);
+    m_window = SDL_CreateWindow("KorvexEmu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240,
+                                320, SDL_WINDOW_HIDDEN);
+    if (!m_window || m_wakeEvent == static_cast<std::uint32_t>(-1)) {
+        error = SDL_GetError();
+        SDL_Quit();
+        m_window = nullptr;
+        return false;
+    }
+    m_windowThread = std::this_thread::get_id();
+    return true;
+}
+
+void SdlWindow::setTitle(const std::string& utf8) {
+    SDL_SetWindowTitle(m_window, utf8.c_str());
+}
+
+void SdlWindow::setIcon(const Surface& picture) {
+    if (picture.width() == 0 || picture.height() == 0) {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.pixels()), picture.width(), picture.height(), 32,
+        picture.pitch() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlWindow::setAlwaysOnTop(bool onTop) {
+    SDL_SetWindowAlwaysOnTop(m_window, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::setDecorated(bool decorated) {
+    SDL_SetWindowBordered(m_window, decorated ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::setContentSize(int width, int height) {
+    SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1));
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SdlWindow::show() {
+    SDL_ShowWindow(m_window);
+}
+
+void SdlWindow::enterFullScreen(const DisplayMode* mode) {
+    if (mode) {
+        const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+        for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+            SDL_DisplayMode candidate;
+            if (SDL_GetDisplayMode(display, i, &candidate) == 0 && candidate.w == mode->width &&
+                candidate.h == mode->height &&
+                static_cast<int>(SDL_BYTESPERPIXEL(candidate.format)) * 8 == mode->bitDepth) {
+                SDL_SetWindowDisplayMode(m_window, &candidate);
+                SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN);
+                return;
+            }
+        }
+    }
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::leaveFullScreen() {
+    SDL_SetWindowFullscreen(m_window, 0);
+}
+
+std::vector<DisplayMode> SdlWindow::displayModes() {
+    std::vector<DisplayMode> modes;
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8});
+        }
+    }
+    return modes;
+}
+
+void SdlWindow::present(const Surface& frame, int zoom) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) {
+        return;
+    }
+    zoom = std::max(zoom, 1);
+    const bool native = isNativeLayout(surface);
+    // Surfaces of other layouts get the frame through a staging copy in our layout.
+    std::vector<std::uint32_t> staging;
+    std::uint32_t* pixels = nullptr;
+    int pitch = surface->w;
+    if (native) {
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_LockSurface(surface);
+        }
+        pixels = static_cast<std::uint32_t*>(surface->pixels);
+        pitch = surface->pitch / 4;
+    } else {
+        staging.assign(static_cast<std::size_t>(surface->w) * surface->h, kOpaque);
+        pixels = staging.data();
+    }
+    const int coveredWidth = std::min(frame.width() * zoom, surface->w);
+    const int coveredHeight = std::min(frame.height() * zoom, surface->h);
+    if (!native || surface != m_coveredSurface || coveredWidth != m_coveredWidth ||
+        coveredHeight != m_coveredHeight) {
+        clearOutside(pixels, pitch, surface->w, surface->h, coveredWidth, coveredHeight);
+        m_coveredSurface = native ? surface : nullptr;
+        m_coveredWidth = coveredWidth;
+        m_coveredHeight = coveredHeight;
+    }
+    scaleInto(pixels, pitch, surface->w, surface->h, frame, zoom);
+    if (native) {
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+    } else {
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging.data(),
+                          surface->w * 4, surface->format->format, surface->pixels, surface->pitch);
+    }
+    updateSurface();
+}
+
+void SdlWindow::presentFill(int width, int height, std::uint32_t rgb) {
+    present(Surface(std::max(width, 0), std::max(height, 0), rgb | kOpaque), 1);
+}
+
+Surface SdlWindow::presentedPixels() {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) {
+        return {};
+    }
+    Surface copy(surface->w, surface->h);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                      surface->pitch, SDL_PIXELFORMAT_ARGB8888, copy.pixels(), copy.pitch() * 4);
+    if (surface->format->Amask == 0) {
+        for (int y = 0; y < copy.height(); ++y) {
+            std::uint32_t* row = copy.row(y);
+            for (int x = 0; x < copy.width(); ++x) {
+                row[x] |= kOpaque;
+            }
+        }
+    }
+    return copy;
+}
+
+void SdlWindow::updateSurface() {
+    SDL_UpdateWindowSurface(m_window);
+}
+
+int SdlWindow::runEventLoop(WindowListener& listener) {
+    SDL_Event event;
+    while (!m_exitRequested) {
+        if (SDL_WaitEvent(&event) == 0) {
+            continue;
+        }
+        dispatch(event, listener);
+    }
+    return m_exitStatus;
+}
+
+void SdlWindow::dispatch(const SDL_Event& event, WindowListener& listener) {
+    if (event.type == m_wakeEvent) {
+        runQueuedTasks();
+        if (m_repaintPending.exchange(false)) {
+            listener.paint();
+        }
+        return;
+    }
+    switch (event.type) {
+    case SDL_QUIT:
+        listener.windowClosing();
+        break;
+    case SDL_WINDOWEVENT:
+        dispatchWindowEvent(event, listener);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::dispatchWindowEvent(const SDL_Event& event, WindowListener& listener) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        listener.windowClosing();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        listener.windowEvent(203);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        listener.windowEvent(204);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // SDL folds activation and keyboard focus into one event; the desktop toolkit the host
+        // was written for sent both.
+        listener.windowEvent(205);
+        listener.windowEvent(207);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        listener.windowEvent(206);
+        listener.windowEvent(208);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The surface still holds the last frame: show it again without repainting.
+        updateSurface();
+        break;
+    default:
+        break;
+    }
+}
+
+bool SdlWindow::isWindowThread() const {
+    return std::this_thread::get_id() == m_windowThread;
+}
+
+void SdlWindow::wake() {
+    SDL_Event event{};
+    event.type = m_wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void SdlWindow::requestRepaint() {
+    if (!m_repaintPending.exchange(true)) {
+        wake();
+    }
+}
+
+void SdlWindow::invokeLater(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_tasksMutex);
+        m_tasks.push_back(std::move(task));
+    }
+    wake();
+}
+
+void SdlWindow::invokeAndWait(std::function<void()> task) {
+    if (isWindowThread()) {
+        task();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    invokeLater([task = std::move(task), done] {
+        try {
+            task();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
+    finished.get();
+}
+
+void SdlWindow::runQueuedTasks() {
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(m_tasksMutex);
+        tasks.swap(m_tasks);
+    }
+    for (auto& task : tasks) {
+        task();
+    }
+}
+
+void SdlWindow::requestExit(int status) {
+    m_exitStatus = status;
+    m_exitRequested = true;
+    wake();
+}
+
+std::unique_ptr<Window> createDesktopWindow() {
+    return std::make_unique<SdlWindow>();
+}
+
+} // namespace kxemu::platform

@@ -1,0 +1,71 @@
+// The desktop window on SDL2: a window surface the phone screen is scaled into in software
+// (exact nearest-neighbour blocks), SDL's event loop on the window thread, and user events
+// that wake that loop for repaints, queued tasks and the exit request.
+#pragma once
+
+#include "platform/window/Window.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace kxemu::platform {
+
+class SdlWindow final : public Window {
+public:
+    SdlWindow() = default;
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool open(bool headless, std::string& error) override;
+
+    void setTitle(const std::string& utf8) override;
+    void setIcon(const Surface& picture) override;
+    void setAlwaysOnTop(bool onTop) override;
+    void setDecorated(bool decorated) override;
+    void setContentSize(int width, int height) override;
+    void show() override;
+    void enterFullScreen(const DisplayMode* mode) override;
+    void leaveFullScreen() override;
+    std::vector<DisplayMode> displayModes() override;
+
+    void present(const Surface& frame, int zoom) override;
+    void presentFill(int width, int height, std::uint32_t rgb) override;
+    Surface presentedPixels() override;
+
+    int runEventLoop(WindowListener& listener) override;
+
+    bool isWindowThread() const override;
+    void requestRepaint() override;
+    void invokeAndWait(std::function<void()> task) override;
+    void invokeLater(std::function<void()> task) override;
+    void requestExit(int status) override;
+
+private:
+    SDL_Window* m_window = nullptr;
+    std::thread::id m_windowThread;
+    std::uint32_t m_wakeEvent = 0;
+    std::atomic<bool> m_repaintPending{false};
+    std::atomic<bool> m_exitRequested{false};
+    std::atomic<int> m_exitStatus{0};
+    std::mutex m_tasksMutex;
+    std::deque<std::function<void()>> m_tasks;
+    // The area the last present covered with pixels; the rest of the surface is black.
+    int m_coveredWidth = -1;
+    int m_coveredHeight = -1;
+    SDL_Surface* m_coveredSurface = nullptr;
+
+    void wake();
+    void runQueuedTasks();
+    void dispatch(const SDL_Event& event, WindowListener& listener);
+    void dispatchWindowEvent(const SDL_Event& event, WindowListener& listener);
+    void updateSurface();
+};
+
+} // namespace kxemu::platform

@@ -1,0 +1,87 @@
+// The desktop window the phone screen is shown in, with its event loop and the screen device.
+// One implementation sits on SDL2 (SdlWindow); the host reaches the desktop only through this.
+//
+// Threads: the thread that calls runEventLoop is the window thread. Every operation marked
+// "window thread" must run there; invokeAndWait/invokeLater carry work to it from elsewhere.
+#pragma once
+
+#include "platform/raster/Surface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kxemu::platform {
+
+// A display mode of the screen device. `bitDepth` counts the bits a pixel occupies (32 for
+// 24-bit colour stored in 32-bit words).
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+};
+
+// What the window reports, on the window thread.
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    // The user asked to close the window (or the process was asked to end).
+    virtual void windowClosing() = 0;
+    // 203 iconified, 204 de-iconified, 205 activated, 206 deactivated, 207 focus gained,
+    // 208 focus lost.
+    virtual void windowEvent(int id) = 0;
+    // A repaint was requested (requestRepaint) or the desktop needs the contents again.
+    virtual void paint() = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // Starts the toolkit and creates the (hidden) window. Headless runs use SDL's offscreen
+    // video driver and the dummy audio driver. False, with a reason in `error`, when the
+    // desktop cannot give us a window.
+    virtual bool open(bool headless, std::string& error) = 0;
+
+    // ---- Window thread -------------------------------------------------------------------
+    virtual void setTitle(const std::string& utf8) = 0;
+    virtual void setIcon(const Surface& picture) = 0;
+    virtual void setAlwaysOnTop(bool onTop) = 0;
+    virtual void setDecorated(bool decorated) = 0;
+    // Sizes the drawing area (the window's client area, no insets) and centres the window.
+    virtual void setContentSize(int width, int height) = 0;
+    virtual void show() = 0;
+    // Full screen over the whole display. With `mode` the display switches to that mode;
+    // without it the display keeps its current mode. leaveFullScreen restores both.
+    virtual void enterFullScreen(const DisplayMode* mode) = 0;
+    virtual void leaveFullScreen() = 0;
+    virtual std::vector<DisplayMode> displayModes() = 0;
+
+    // Shows `frame` at the top-left corner of the drawing area, each pixel as a zoom x zoom
+    // block (nearest neighbour, no filtering); the rest of the area is black. Alpha is ignored.
+    virtual void present(const Surface& frame, int zoom) = 0;
+    // Fills width x height at the top-left corner with one opaque colour and shows it.
+    virtual void presentFill(int width, int height, std::uint32_t rgb) = 0;
+    // The pixels the drawing area shows now, as opaque ARGB.
+    virtual Surface presentedPixels() = 0;
+
+    // Runs until requestExit; returns its status. Events go to `listener`.
+    virtual int runEventLoop(WindowListener& listener) = 0;
+
+    // ---- Any thread ------------------------------------------------------------------------
+    virtual bool isWindowThread() const = 0;
+    // Asks the window thread to call the listener's paint() soon.
+    virtual void requestRepaint() = 0;
+    // Runs `task` on the window thread and returns when it has run (at once on that thread).
+    virtual void invokeAndWait(std::function<void()> task) = 0;
+    // Queues `task` for the window thread and returns at once.
+    virtual void invokeLater(std::function<void()> task) = 0;
+    // Ends runEventLoop with `status`.
+    virtual void requestExit(int status) = 0;
+};
+
+// The desktop's window (SDL2).
+std::unique_ptr<Window> createDesktopWindow();
+
+} // namespace kxemu::platform
