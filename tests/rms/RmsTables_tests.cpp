@@ -1,0 +1,212 @@
+// Reading rms.dat: what loads, what is refused, and how a refused file is reported and kept.
+#include "host/Emulator.h"
+#include "java/io/IOException.h"
+#include "midp/rms.h"
+#include "midp/rms/RmsTables.h"
+
+#include "rms/support/RmsTestDir.h"
+
+#include <memory>
+
+using java::lang::Array;
+using java::lang::String;
+using kxemu::rms::RmsTables;
+using kxemu::rms::test::RmsImage;
+using kxemu::rms::test::RmsTestDir;
+using namespace javax::microedition::rms;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(const Array<jbyte>& array) {
+    return Bytes(array.begin(), array.end());
+}
+
+Bytes twoStoreImage() {
+    return RmsImage()
+        .header(2)
+        .str("first")
+        .u8(2)
+        .record({1, 2, 3})
+        .record({})
+        .str("second")
+        .u8(1)
+        .record({4})
+        .trailer()
+        .bytes();
+}
+
+class RmsLoadTest : public RmsTestDir {
+protected:
+    void load(const Bytes& image) {
+        writeFile(image);
+        RecordStore::emuLoadRMS();
+    }
+    std::vector<std::string> storeNames() {
+        std::vector<std::string> names;
+        for (const String& name : RecordStore::listRecordStores()) {
+            names.push_back(name.toStdString());
+        }
+        return names;
+    }
+};
+
+TEST_F(RmsLoadTest, AWellFormedFileLoadsEveryStoreAndRecord) {
+    load(twoStoreImage());
+    EXPECT_EQ(storeNames(), (std::vector<std::string>{"first", "second"}));
+    auto first = RecordStore::openRecordStore("first", false);
+    EXPECT_EQ(first->getNumRecords(), 2);
+    EXPECT_EQ(bytesOf(first->getRecord(1)), (Bytes{1, 2, 3}));
+    EXPECT_EQ(first->getRecordSize(2), 0);
+    EXPECT_EQ(bytesOf(RecordStore::openRecordStore("second", false)->getRecord(1)), (Bytes{4}));
+    EXPECT_FALSE(printed("error leyendo RMS"));
+}
+
+TEST_F(RmsLoadTest, MagicReservedFieldAndTrailerContentsAreNotChecked) {
+    load(RmsImage()
+             .str("ABCDEFGH")
+             .i32(12345)
+             .i32(1)
+             .str("S")
+             .u8(1)
+             .record({9})
+             .str("END.")
+             .raw({0xFF, 0xFF})
+             .bytes());
+    EXPECT_EQ(storeNames(), std::vector<std::string>{"S"});
+    EXPECT_FALSE(printed("error leyendo RMS"));
+    // The next save writes the file's own magic, reserved field and trailer.
+    RecordStore::emuSaveRMS();
+    EXPECT_EQ(fileBytes(), RmsImage().header(1).str("S").u8(1).record({9}).trailer().bytes());
+}
+
+TEST_F(RmsLoadTest, AStoreCountOfZeroOrLessMeansNoStores) {
+    for (std::int32_t count : {0, -1, INT32_MIN}) {
+        clearOutput();
+        load(RmsImage().header(count).trailer().bytes());
+        EXPECT_TRUE(storeNames().empty()) << count;
+        EXPECT_FALSE(printed("error leyendo RMS")) << count;
+    }
+}
+
+struct BrokenFile {
+    const char* what;
+    Bytes image;
+};
+
+class RmsBrokenFileTest : public RmsLoadTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(RmsBrokenFileTest, IsReportedAndLoadsNoStoreAtAll) {
+    load(GetParam().image);
+    EXPECT_TRUE(storeNames().empty());
+    EXPECT_TRUE(printed("error leyendo RMS"));
+    ASSERT_FALSE(errorLines().empty()) << "no trace line";
+    EXPECT_EQ(errorLines()[0].rfind("java.io.", 0), 0u) << errorLines()[0];
+    EXPECT_EQ(fileBytes(), GetParam().image) << "loading must not change the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RmsBrokenFileTest,
+    ::testing::Values(
+        BrokenFile{"empty", {}},
+        BrokenFile{"no_trailer", RmsImage().header(1).str("S").u8(1).record({1}).bytes()},
+        BrokenFile{"no_trailer_without_stores", RmsImage().header(0).bytes()},
+        BrokenFile{"half_a_trailer", RmsImage().header(0).u8(0).u8(4).raw({'F', 'I'}).bytes()},
+        BrokenFile{"too_many_stores", RmsImage().header(129).trailer().bytes()},
+        BrokenFile{"count_255",
+                   RmsImage().header(1).str("S").u8(255).raw(Bytes(255 * 4, 0)).trailer().bytes()},
+        BrokenFile{"negative_length",
+                   RmsImage().header(1).str("S").u8(1).i32(-1).trailer().bytes()},
+        BrokenFile{"length_past_the_end",
+                   RmsImage().header(1).str("S").u8(1).i32(0x7FFFFFFF).trailer().bytes()},
+        BrokenFile{"record_cut_short", RmsImage().header(1).str("S").u8(2).record({1}).bytes()},
+        BrokenFile{"malformed_name",
+                   RmsImage().header(1).u8(0).u8(2).raw({0xC3, 0x28}).u8(0).trailer().bytes()},
+        BrokenFile{"malformed_magic",
+                   RmsImage().u8(0).u8(1).u8(0xFF).i32(0).i32(0).trailer().bytes()},
+        BrokenFile{
+            "second_store_broken",
+            RmsImage().header(2).str("good").u8(1).record({1}).str("bad").u8(1).i32(-5).bytes()}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RmsLoadTest, AnUnreadableFileIsKeptAsBadBeforeTheNextSaveReplacesIt) {
+    const Bytes garbage = {'n', 'o', 't', ' ', 'r', 'm', 's'};
+    load(garbage);
+    EXPECT_TRUE(printed("error leyendo RMS"));
+    EXPECT_FALSE(fileExists("rms.dat.bad")) << "kept before any save was needed";
+    EXPECT_EQ(fileBytes(), garbage);
+
+    RecordStore::openRecordStore("A", true);
+    EXPECT_EQ(fileBytes("rms.dat.bad"), garbage);
+    EXPECT_TRUE(printed("The unreadable rms.dat was kept as rms.dat.bad before saving over it"));
+    EXPECT_EQ(fileBytes(), RmsImage().header(1).str("A").u8(0).trailer().bytes());
+
+    RecordStore::openRecordStore("B", true);
+    EXPECT_EQ(directoryEntries(), (std::vector<std::string>{"rms.dat", "rms.dat.bad"}));
+
+    // A later unreadable file never replaces an earlier kept one.
+    const Bytes otherGarbage = {1, 2, 3};
+    load(otherGarbage);
+    RecordStore::emuSaveRMS();
+    EXPECT_EQ(fileBytes("rms.dat.bad"), garbage);
+    EXPECT_EQ(fileBytes("rms.dat.bad.1"), otherGarbage);
+    EXPECT_TRUE(printed("The unreadable rms.dat was kept as rms.dat.bad.1 before saving over it"));
+}
+
+TEST_F(RmsLoadTest, AFileThatCannotBeOpenedIsKeptToo) {
+    // Running as root defeats permission bits, so a folder stands for an unreadable file.
+    std::filesystem::create_directories("rms.dat/contents");
+    RecordStore::emuLoadRMS();
+    EXPECT_TRUE(storeNames().empty());
+
+    RecordStore::openRecordStore("A", true);
+    EXPECT_TRUE(std::filesystem::is_directory("rms.dat.bad/contents"));
+    EXPECT_EQ(fileBytes(), RmsImage().header(1).str("A").u8(0).trailer().bytes());
+    EXPECT_FALSE(printed("Error saving RMS"));
+}
+
+TEST_F(RmsLoadTest, AGoodFileIsNeverKeptAside) {
+    load(twoStoreImage());
+    RecordStore::openRecordStore("third", true);
+    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"rms.dat"});
+}
+
+TEST(RmsTablesTest, EveryCutOfAGoodImageIsRefusedAndLeavesNoStore) {
+    const Bytes image = twoStoreImage();
+    auto tables = std::make_unique<RmsTables>();
+    tables->read(image.data(), image.size());
+    ASSERT_EQ(tables->numRecordStores(), 2);
+    for (std::size_t size = 0; size < image.size(); ++size) {
+        EXPECT_THROW(tables->read(image.data(), size), java::io::IOException) << size;
+        EXPECT_EQ(tables->numRecordStores(), 0) << size;
+        EXPECT_FALSE(tables->isLive(0)) << size;
+        EXPECT_EQ(tables->entry(0, 1).length(), 0) << size;
+    }
+}
+
+TEST(RmsTablesTest, WritingWhatWasReadGivesTheSameBytes) {
+    const Bytes image = twoStoreImage();
+    auto tables = std::make_unique<RmsTables>();
+    tables->read(image.data(), image.size());
+    EXPECT_EQ(tables->write(), image);
+}
+
+TEST(RmsTablesTest, ANameThatCouldNotBeWrittenBackIsRefused) {
+    // 65535 raw zero bytes decode, but U+0000 is written as two bytes.
+    const Bytes image =
+        RmsImage().header(1).u8(0xFF).u8(0xFF).raw(Bytes(65535, 0)).u8(0).trailer().bytes();
+    auto tables = std::make_unique<RmsTables>();
+    EXPECT_THROW(tables->read(image.data(), image.size()), java::io::UTFDataFormatException);
+    EXPECT_EQ(tables->numRecordStores(), 0);
+}
+
+TEST(RmsTablesTest, ReadingAgainBumpsEverySlotGeneration) {
+    auto tables = std::make_unique<RmsTables>();
+    const std::uint64_t before = tables->generation(0);
+    const Bytes image = twoStoreImage();
+    tables->read(image.data(), image.size());
+    EXPECT_NE(tables->generation(0), before);
+}
+
+} // namespace
