@@ -145,6 +145,12 @@ public:
                     (bits[x >> 3] >> (7 - (x & 7))) & 1;
             }
         }
+        if (std::find(glyph.ink.begin(), glyph.ink.end(), 1) == glyph.ink.end()) {
+            // FreeType gives some blank characters a blank pixel: they get no cell rows.
+            Glyph blank;
+            blank.advance = glyph.advance;
+            return blank;
+        }
         return glyph;
     }
 
@@ -158,7 +164,7 @@ private:
 // Pixel-font bold: each ink pixel also sets its right neighbour, one column wider.
 Glyph embolden(const Glyph& glyph) {
     Glyph bold;
-    bold.advance = glyph.advance + 1;
+    bold.advance = glyph.advance > 0 ? glyph.advance + 1 : 0;
     if (glyph.rows == 0) {
         return bold;
     }
@@ -286,6 +292,7 @@ int buildFont(const Face& face, bool emboldened, const std::filesystem::path& st
         cell.height = glyph.rows;
         if (code == FIRST_CODE) {
             // The space's cell spans the whole line: its height is the font height.
+            cell.top = 0;
             cell.height = lineHeight;
         }
         if (cell.width > 0 && cell.height > 0 &&
