@@ -1,0 +1,65 @@
+#include "midp/media/Manager.h"
+
+#include "host/Emulator.h"
+#include "midp/media/PlayerImpl.h"
+#include "midp/media/PlayerImplMP3.h"
+#include "platform/audio/AudioSystem.h"
+
+#include <mutex>
+
+namespace javax::microedition::media {
+
+using kxemu::Emulator;
+using kxemu::platform::audio::AudioSystem;
+
+void Manager::emuClassOpened() {
+    static std::once_flag once;
+    std::call_once(once, [] { Emulator::printlnClassOpen("javax.microedition.media.Manager"); });
+}
+
+std::shared_ptr<Player> Manager::createPlayer(std::shared_ptr<java::io::InputStream> stream,
+                                              const java::lang::String& type) {
+    emuClassOpened();
+    if (type.equals("audio/mid")) {
+        return std::make_shared<PlayerImpl>(std::move(stream));
+    }
+    if (type.equals("audio/wav") || type.equals("audio/mpeg")) {
+        return std::make_shared<PlayerImplMP3>(std::move(stream));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Player> Manager::createPlayer(const java::lang::String& /*locator*/) {
+    emuClassOpened();
+    return nullptr;
+}
+
+java::lang::Array<java::lang::String>
+Manager::getSupportedContentTypes(const java::lang::String& /*protocol*/) {
+    emuClassOpened();
+    return nullptr;
+}
+
+java::lang::Array<java::lang::String>
+Manager::getSupportedProtocols(const java::lang::String& /*contentType*/) {
+    emuClassOpened();
+    return nullptr;
+}
+
+void Manager::playTone(jint /*note*/, jint /*duration*/, jint /*volume*/) {
+    emuClassOpened();
+}
+
+std::shared_ptr<AudioSystem> Manager::emuAudioSystem() {
+    std::shared_ptr<AudioSystem> system = AudioSystem::shared();
+    static std::once_flag once;
+    std::call_once(once, [&system] {
+        if (!system->problem().empty()) {
+            Emulator::printErrorLine("KorvexEmu: no sound device (" +
+                                     java::lang::String(system->problem()) + "); sound is off");
+        }
+    });
+    return system;
+}
+
+} // namespace javax::microedition::media

@@ -1,0 +1,198 @@
+// Operations run on the game's thread; the end-of-track callback runs on the MIDI service's
+// thread. Both change the sequencer and state under the player's lock.
+#include "midp/media/PlayerImpl.h"
+
+#include "host/Emulator.h"
+#include "midp/media/Manager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/MidiSequencer.h"
+
+#include <vector>
+
+namespace javax::microedition::media {
+
+using kxemu::Emulator;
+using kxemu::platform::audio::MidiSequence;
+using kxemu::platform::audio::MidiSequencer;
+
+namespace {
+
+// The whole stream. Games hand over resource streams whose available() is the full size, but
+// the rest is read too, so a stream that reports less loses nothing. A read error keeps what
+// was read.
+java::lang::Array<jbyte> readAll(const std::shared_ptr<java::io::InputStream>& stream) {
+    std::vector<jbyte> bytes;
+    if (!stream) {
+        return java::lang::Array<jbyte>(bytes);
+    }
+    try {
+        const jint available = stream->available();
+        java::lang::Array<jbyte> chunk(std::max<jint>(available, 4096));
+        for (;;) {
+            const jint n = stream->read(chunk, 0, chunk.length());
+            if (n <= 0) {
+                break;
+            }
+            bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
+        }
+    } catch (const java::lang::Throwable&) {
+        // Keep what was read.
+    }
+    return java::lang::Array<jbyte>(bytes);
+}
+
+} // namespace
+
+PlayerImpl::PlayerImpl(std::shared_ptr<java::io::InputStream> stream)
+    : m_data(readAll(stream)), volumeControl(std::make_shared<control::VolumeControlImpl>()) {}
+
+PlayerImpl::~PlayerImpl() {
+    if (m_sequencer) {
+        m_sequencer->close();
+    }
+}
+
+void PlayerImpl::realize() {
+    Emulator::println("Player::public void realize()");
+    state = REALIZED;
+}
+
+void PlayerImpl::prefetch() {
+    Emulator::println("Player::public void prefetch()");
+    state = PREFETCHED;
+}
+
+void PlayerImpl::start() {
+    {
+        std::lock_guard lock(m_lock);
+        startSound();
+        state = STARTED;
+    }
+    currentPlayerImpl.set(shared_from_this());
+}
+
+void PlayerImpl::startSound() {
+    if (m_sequencer) {
+        stopSound(); // one MIDI player never plays two passes at once
+    }
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_data.data());
+    m_sequence = MidiSequence::parse(bytes, static_cast<std::size_t>(m_data.length()), error);
+    if (!m_sequence) {
+        Emulator::printErrorLine("javax.sound.midi.InvalidMidiDataException: " +
+                                 java::lang::String(error));
+        return;
+    }
+    std::shared_ptr<MidiSequencer> sequencer =
+        Manager::emuAudioSystem()->midi().openSequencer(error);
+    if (!sequencer) {
+        Emulator::printLine("SimpleMidiPlayer.main(): can't get a Sequencer");
+        Emulator::printErrorLine("javax.sound.midi.MidiUnavailableException: " +
+                                 java::lang::String(error));
+        return;
+    }
+    std::shared_ptr<PlayerImpl> self = shared_from_this();
+    sequencer->setEndOfTrackListener([self](MidiSequencer& ended) { self->onEndOfTrack(ended); });
+    sequencer->setLoopCount(mLoopCount);
+    sequencer->setSequence(*m_sequence);
+    m_sequencer = sequencer;
+    Emulator::printLine("Player::public void setLoopCount(int loops)");
+    sequencer->start();
+}
+
+void PlayerImpl::stopSound() {
+    if (!m_sequencer) {
+        return;
+    }
+    m_sequencer->stop();
+    m_sequencer->close();
+    m_sequencer.reset();
+}
+
+void PlayerImpl::onEndOfTrack(MidiSequencer& sequencer) {
+    std::lock_guard lock(m_lock);
+    sequencer.close();
+    if (m_sequencer.get() == &sequencer) {
+        m_sequencer.reset();
+        state = PREFETCHED;
+    }
+}
+
+void PlayerImpl::stop() {
+    Emulator::println("Player::stop()");
+    {
+        std::lock_guard lock(m_lock);
+        stopSound();
+        state = PREFETCHED;
+    }
+    currentPlayerImpl.set(nullptr);
+}
+
+void PlayerImpl::deallocate() {
+    Emulator::println("Player::public void deallocate()");
+    state = REALIZED;
+}
+
+void PlayerImpl::close() {
+    Emulator::println("Player::close()");
+    stop();
+    state = CLOSED;
+}
+
+jlong PlayerImpl::setMediaTime(jlong /*now*/) {
+    return 0;
+}
+
+jlong PlayerImpl::getMediaTime() {
+    return 0;
+}
+
+jint PlayerImpl::getState() {
+    return state;
+}
+
+jlong PlayerImpl::getDuration() {
+    return 0;
+}
+
+java::lang::String PlayerImpl::getContentType() {
+    return "";
+}
+
+void PlayerImpl::setLoopCount(jint count) {
+    std::lock_guard lock(m_lock);
+    mLoopCount = count;
+    if (m_sequencer) {
+        m_sequencer->setLoopCount(count);
+    }
+}
+
+void PlayerImpl::addPlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
+
+void PlayerImpl::removePlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
+
+std::shared_ptr<Control> PlayerImpl::getControl(const java::lang::String& controlType) {
+    return controlType.equals("VolumeControl") ? volumeControl : nullptr;
+}
+
+java::lang::Array<std::shared_ptr<Control>> PlayerImpl::getControls() {
+    return nullptr;
+}
+
+void PlayerImpl::emuStopAllSounds() {
+    if (std::shared_ptr<PlayerImpl> player = currentPlayerImpl.get()) {
+        player->stop();
+    }
+}
+
+jint PlayerImpl::emuGetLoopCount() const {
+    std::lock_guard lock(m_lock);
+    return mLoopCount;
+}
+
+bool PlayerImpl::emuHasSequencer() const {
+    std::lock_guard lock(m_lock);
+    return m_sequencer != nullptr;
+}
+
+} // namespace javax::microedition::media

@@ -1,0 +1,78 @@
+// One MIDI sequencer: plays a parsed MIDI sequence from the top through its own FluidSynth
+// synthesizer into the mixer, as many times as its loop count says, and reports the end of
+// the tune to its listener on the MIDI service's thread.
+#pragma once
+
+#include "platform/audio/MidiSequence.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/MixerInput.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct _fluid_player_t;
+
+namespace kxemu::platform::audio {
+
+class MidiServiceCore;
+
+class MidiSequencer final : public MixerInput, public std::enable_shared_from_this<MidiSequencer> {
+public:
+    // Use MidiService::openSequencer.
+    struct Synth;
+    MidiSequencer(std::shared_ptr<MidiServiceCore> core, std::weak_ptr<Mixer> mixer,
+                  std::unique_ptr<Synth> synth);
+    ~MidiSequencer() override;
+    MidiSequencer(const MidiSequencer&) = delete;
+    MidiSequencer& operator=(const MidiSequencer&) = delete;
+
+    // Called once, on the MIDI service's thread, when the last pass of the tune has ended.
+    // Not called after stop() or close().
+    using EndOfTrackListener = std::function<void(MidiSequencer&)>;
+    void setEndOfTrackListener(EndOfTrackListener listener);
+
+    void setSequence(MidiSequence sequence);
+    // How many times the tune plays: 1 once, 3 three times, below 0 without end (0 counts as
+    // 1). While playing, the count includes the pass being played.
+    void setLoopCount(int count);
+    int loopCount() const;
+
+    // Plays the sequence from the top. False when the sequencer is closed or has no sequence.
+    bool start();
+    // Stops playing and silences the synthesizer at once.
+    void stop();
+    // Stops and gives the synthesizer back; the sequencer cannot play again. Idempotent.
+    void close();
+    bool isOpen() const;
+    bool isRunning() const;
+
+    void mixInto(float* accumulator, int frames) override;
+
+    // MIDI service thread: delivers a pending end of track to the listener.
+    void deliverEndOfTrack();
+    bool takeEndOfTrack() { return m_endPending.exchange(false); }
+
+private:
+    void deletePlayer();
+
+    std::shared_ptr<MidiServiceCore> m_core;
+    std::weak_ptr<Mixer> m_mixer;
+
+    // Guards the synthesizer and player: the audio thread renders under it.
+    mutable std::mutex m_renderMutex;
+    std::unique_ptr<Synth> m_synth;
+    _fluid_player_t* m_player = nullptr;
+    std::vector<float> m_scratch;
+    MidiSequence m_sequence;
+    int m_loopCount = 1;
+    bool m_endReported = false;
+
+    std::atomic<bool> m_endPending{false};
+    std::mutex m_listenerMutex;
+    EndOfTrackListener m_listener;
+};
+
+} // namespace kxemu::platform::audio
