@@ -1,38 +1,114 @@
-// MIDP Graphics: the drawing context of the screen buffer and of mutable images.
+// MIDP Graphics: the drawing context of the screen buffer and of mutable and RGB images. In
+// software mode every operation goes to a desktop drawing context (`sg`) on the target's
+// raster; the recorded clip, colour and translation are what the getters report.
 #pragma once
 
 #include "java/lang.h"
+#include "platform/raster/DrawContext.h"
 #include "platform/raster/Surface.h"
+
+#include <memory>
 
 namespace javax::microedition::lcdui {
 
+class Font;
+class Image;
+
 class Graphics {
 public:
-    explicit Graphics(kxemu::platform::Surface* target) : m_target(target) { resetClip(); }
+    static constexpr jint HCENTER = 1;
+    static constexpr jint VCENTER = 2;
+    static constexpr jint LEFT = 4;
+    static constexpr jint RIGHT = 8;
+    static constexpr jint TOP = 16;
+    static constexpr jint BOTTOM = 32;
+    static constexpr jint BASELINE = 64;
+    static constexpr jint SOLID = 0;
+    static constexpr jint DOTTED = 1;
 
-    void setColor(jint rgb) { m_color = static_cast<std::uint32_t>(rgb) | 0xFF000000u; }
+    // A Graphics without a drawing context: it records state and draws nothing until
+    // setGraphics gives it one.
+    Graphics();
+    explicit Graphics(std::shared_ptr<kxemu::platform::DrawContext> sg);
+    // The Graphics of an image's raster: clip (0, 0, width, height), no translation.
+    explicit Graphics(kxemu::platform::Surface* target);
+
+    // Offset of the left edge of a w-wide object from the anchor point.
+    static jint getHorizontalAnchor(jint width, jint anchor);
+    // Offset of the top edge of an h-high object from the anchor point (BASELINE acts as TOP).
+    static jint getVerticalAnchor(jint height, jint anchor);
+
+    // ---- Colour, font, stroke ------------------------------------------------------------
+    void setColor(jint rgb);
+    // Throws IllegalArgumentException when a component is outside 0..255 (the recorded
+    // colour has already changed by then).
+    void setColor(jint red, jint green, jint blue);
+    jint getColor() const { return emuColorRGB; }
+    jint getRedComponent() const { return 0; }
+    jint getGreenComponent() const { return 0; }
+    jint getBlueComponent() const { return 0; }
+    jint getGrayScale() const { return 0; }
+    jint getStrokeStyle() const { return 0; }
+    jint getDisplayColor(jint) const { return 0; }
+    void setGrayScale(jint) {}
+    void setStrokeStyle(jint) {}
+
+    // ---- Translation and clip -------------------------------------------------------------
+    void translate(jint x, jint y);
+    jint getTranslateX() const { return emuTranslateX; }
+    jint getTranslateY() const { return emuTranslateY; }
     void setClip(jint x, jint y, jint width, jint height);
+    // Narrows the drawing context's clip; the values the getters report stay as they were.
+    void clipRect(jint x, jint y, jint width, jint height);
+    jint getClipX() const { return clipX; }
+    jint getClipY() const { return clipY; }
+    jint getClipWidth() const { return clipWidth; }
+    jint getClipHeight() const { return clipHeight; }
+
+    // ---- Shapes -------------------------------------------------------------------------
     void fillRect(jint x, jint y, jint width, jint height);
-    void translate(jint x, jint y) {
-        m_translateX += x;
-        m_translateY += y;
+    void drawLine(jint x1, jint y1, jint x2, jint y2);
+    void drawRect(jint x, jint y, jint width, jint height);
+    void drawArc(jint x, jint y, jint width, jint height, jint startAngle, jint arcAngle);
+    void fillArc(jint x, jint y, jint width, jint height, jint startAngle, jint arcAngle);
+    void drawRoundRect(jint x, jint y, jint width, jint height, jint arcWidth, jint arcHeight);
+    void fillRoundRect(jint x, jint y, jint width, jint height, jint arcWidth, jint arcHeight);
+    void fillTriangle(jint x1, jint y1, jint x2, jint y2, jint x3, jint y3);
+
+    // ---- Pictures -----------------------------------------------------------------------
+    // Throws NullPointerException for a null image.
+    void drawImage(const std::shared_ptr<Image>& img, jint x, jint y, jint anchor);
+    // The region (xSrc, ySrc, width, height) of img turned by `transform` (a Sprite TRANS_
+    // value), anchored on the turned size. Throws NullPointerException for a null image.
+    void drawRegion(const std::shared_ptr<Image>& img, jint xSrc, jint ySrc, jint width,
+                    jint height, jint transform, jint xDest, jint yDest, jint anchor);
+    // The width x height pixels rgb[offset + j * scanlength + i] at (x, y), anchors not
+    // applied; alpha counts only when processAlpha. Throws NullPointerException for a null
+    // array and ArrayIndexOutOfBoundsException when a row lies outside it.
+    void drawRGB(const java::lang::Array<jint>& rgb, jint offset, jint scanlength, jint x, jint y,
+                 jint width, jint height, bool processAlpha);
+    void copyArea(jint, jint, jint, jint, jint, jint, jint) {}
+
+    // ---- Host access ----------------------------------------------------------------------
+    std::shared_ptr<kxemu::platform::DrawContext> getGraphics() const { return sg; }
+    void setGraphics(std::shared_ptr<kxemu::platform::DrawContext> context) {
+        sg = std::move(context);
     }
-    jint getClipX() const { return m_clipX - m_translateX; }
-    jint getClipY() const { return m_clipY - m_translateY; }
-    jint getClipWidth() const { return m_clipWidth; }
-    jint getClipHeight() const { return m_clipHeight; }
 
 private:
-    kxemu::platform::Surface* m_target = nullptr;
-    std::uint32_t m_color = 0xFF000000u;
-    jint m_translateX = 0;
-    jint m_translateY = 0;
-    jint m_clipX = 0;
-    jint m_clipY = 0;
-    jint m_clipWidth = 0;
-    jint m_clipHeight = 0;
+    jint clipX = 0;
+    jint clipY = 0;
+    jint clipWidth = 0;
+    jint clipHeight = 0;
+    jint emuColorRGB = 0;
+    jint emuTranslateX = 0;
+    jint emuTranslateY = 0;
+    std::shared_ptr<kxemu::platform::DrawContext> sg;
 
-    void resetClip();
+    void drawTransformed(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,
+                         jint height, jint transform, jint xDest, jint yDest, jint anchor);
+    void drawUnemulated(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,
+                        jint height, jint transform, jint xDest, jint yDest, jint anchor);
 };
 
 } // namespace javax::microedition::lcdui

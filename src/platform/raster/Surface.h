@@ -2,6 +2,8 @@
 // stored top to bottom with a pitch of `width` pixels.
 #pragma once
 
+#include "platform/raster/PixelView.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     const std::uint32_t* row(int y) const {
         return m_pixels.data() + static_cast<std::size_t>(y) * m_width;
     }
+    // All pixels, for drawing this surface somewhere.
+    PixelView view() const { return PixelView{m_pixels.data(), m_width, m_height, m_width}; }
 
 private:
     int m_width = 0;
