@@ -1,6 +1,11 @@
 // The FluidSynth player runs on the synthesizer's sample clock ("player.timing-source" =
 // "sample"), so the tune advances exactly as fast as the mixer pulls sound. FluidSynth's loop
 // counter already means "passes to play" (1 once, -1 for ever), the same as the media API's.
+//
+// FluidSynth reports DONE only about two seconds after the last pass (it lets voices ring
+// out), so the end of the tune is detected here instead: the sequencer mirrors the passes
+// left, sees a new pass begin when the tick position falls back, and ends when the last pass
+// has reached the sequence's final tick. DONE still ends it, should that come first.
 #include "platform/audio/MidiSequencer.h"
 
 #include "platform/audio/MidiServiceCore.h"
@@ -47,6 +52,7 @@ void MidiSequencer::setLoopCount(int count) {
     m_loopCount = count;
     if (m_player) {
         fluid_player_set_loop(m_player, passesAfterCurrent(count));
+        m_passesAfterCurrent = passesAfterCurrent(count);
     }
 }
 
@@ -70,6 +76,8 @@ bool MidiSequencer::start() {
         fluid_player_add_mem(m_player, m_sequence.bytes.data(), m_sequence.bytes.size());
         fluid_player_set_loop(m_player, passesForStart(m_loopCount));
         fluid_player_play(m_player);
+        m_passesAfterCurrent = passesAfterCurrent(m_loopCount);
+        m_lastTick = 0;
         m_endReported = false;
     }
     if (auto mixer = m_mixer.lock()) {
@@ -136,11 +144,23 @@ void MidiSequencer::mixInto(float* accumulator, int frames) {
     for (std::size_t i = 0; i < samples; ++i) {
         accumulator[i] += scratch[i];
     }
-    if (!m_endReported && fluid_player_get_status(m_player) == FLUID_PLAYER_DONE) {
+    if (!m_endReported && reachedEnd()) {
         m_endReported = true;
         m_endPending.store(true);
         m_core->signalEndOfTrack();
     }
+}
+
+bool MidiSequencer::reachedEnd() {
+    if (fluid_player_get_status(m_player) == FLUID_PLAYER_DONE) {
+        return true;
+    }
+    const int tick = fluid_player_get_current_tick(m_player);
+    if (tick < m_lastTick && m_passesAfterCurrent > 0) {
+        --m_passesAfterCurrent; // FluidSynth went back to the top for the next pass
+    }
+    m_lastTick = tick;
+    return m_passesAfterCurrent == 0 && tick >= fluid_player_get_total_ticks(m_player);
 }
 
 void MidiSequencer::deliverEndOfTrack() {

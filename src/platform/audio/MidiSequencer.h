@@ -57,6 +57,8 @@ public:
 
 private:
     void deletePlayer();
+    // Audio thread, after rendering: whether the last pass has played to its end.
+    bool reachedEnd();
 
     std::shared_ptr<MidiServiceCore> m_core;
     std::weak_ptr<Mixer> m_mixer;
@@ -68,6 +70,9 @@ private:
     std::vector<float> m_scratch;
     MidiSequence m_sequence;
     int m_loopCount = 1;
+    // Mirrors FluidSynth's count of passes after the current one (-1: without end).
+    int m_passesAfterCurrent = 0;
+    int m_lastTick = 0;
     bool m_endReported = false;
 
     std::atomic<bool> m_endPending{false};

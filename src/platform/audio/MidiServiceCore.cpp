@@ -65,7 +65,9 @@ FluidSynthPtr MidiServiceCore::makeSynth(std::string& error) {
 
 FluidSynthPtr MidiServiceCore::takeSynth(std::string& error) {
     {
-        std::lock_guard lock(m_poolMutex);
+        std::unique_lock lock(m_poolMutex);
+        // A synthesizer being loaded ahead is nearer to ready than a new one.
+        m_poolChanged.wait(lock, [this] { return !m_pool.empty() || !m_warmingUp; });
         if (!m_pool.empty()) {
             FluidSynthPtr synth = std::move(m_pool.back());
             m_pool.pop_back();
@@ -86,15 +88,21 @@ void MidiServiceCore::returnSynth(FluidSynthPtr synth) {
 void MidiServiceCore::warmUp() {
     {
         std::lock_guard lock(m_poolMutex);
-        if (!m_pool.empty()) {
+        if (!m_pool.empty() || m_warmingUp) {
             return;
         }
+        m_warmingUp = true;
     }
     std::string error;
-    if (FluidSynthPtr synth = makeSynth(error)) {
+    FluidSynthPtr synth = makeSynth(error);
+    {
         std::lock_guard lock(m_poolMutex);
-        m_pool.push_back(std::move(synth));
+        if (synth) {
+            m_pool.push_back(std::move(synth));
+        }
+        m_warmingUp = false;
     }
+    m_poolChanged.notify_all();
 }
 
 void MidiServiceCore::registerSequencer(const std::shared_ptr<MidiSequencer>& sequencer) {

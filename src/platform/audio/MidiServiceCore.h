@@ -58,7 +58,9 @@ private:
     fluid_settings_t* m_settings = nullptr;
 
     std::mutex m_poolMutex;
+    std::condition_variable m_poolChanged;
     std::vector<FluidSynthPtr> m_pool;
+    bool m_warmingUp = false;
 
     mutable std::mutex m_registryMutex;
     std::vector<std::weak_ptr<MidiSequencer>> m_sequencers;

@@ -44,6 +44,9 @@ public:
     AudioRig& operator=(const AudioRig&) = delete;
 
     kxemu::platform::audio::AudioSystem& system() { return *m_system; }
+    const std::shared_ptr<kxemu::platform::audio::AudioSystem>& systemPtr() const {
+        return m_system;
+    }
     int rateHz() const { return m_system->mixer().sampleRateHz(); }
     const std::string& diskFile() const { return m_diskFile; }
 
