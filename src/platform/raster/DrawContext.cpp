@@ -297,10 +297,10 @@ void appendRoundRect(ShapeRasterizer& shape, double x, double y, double w, doubl
     shape.closePath();
 }
 
-// Outlines of shapes are snapped onto pixel centres, polygons a quarter into the pixel: the
-// two rules the desktop library applies to its shape and polygon fills.
-constexpr double kShapeSnap = 0.5;
-constexpr double kPolygonSnap = 0.25;
+// Shapes are placed with integer points on pixel centres, polygons snapped a quarter into the
+// pixel: the two rules the desktop library applies to its shape and polygon fills.
+constexpr auto kShapeSnap = ShapeRasterizer::Placement::HalfShifted;
+constexpr auto kPolygonSnap = ShapeRasterizer::Placement::QuarterSnapped;
 
 } // namespace
 

@@ -32,10 +32,10 @@ long long firstCentreAtOrAfter(double coordinate) {
 
 } // namespace
 
-void ShapeRasterizer::begin(double originX, double originY, double snapOffset) {
+void ShapeRasterizer::begin(double originX, double originY, Placement placement) {
     m_originX = originX;
     m_originY = originY;
-    m_snapOffset = snapOffset;
+    m_placement = placement;
     m_current = Point{};
     m_snapShift = Point{};
     m_points.clear();
@@ -45,8 +45,10 @@ void ShapeRasterizer::begin(double originX, double originY, double snapOffset) {
 ShapeRasterizer::Point ShapeRasterizer::snap(double x, double y) {
     const double exactX = x + m_originX;
     const double exactY = y + m_originY;
-    const Point snapped{std::floor(exactX + 0.25) + m_snapOffset,
-                        std::floor(exactY + 0.25) + m_snapOffset};
+    const Point snapped =
+        m_placement == Placement::QuarterSnapped
+            ? Point{std::floor(exactX + 0.25) + 0.25, std::floor(exactY + 0.25) + 0.25}
+            : Point{exactX + 0.5, exactY + 0.5};
     m_snapShift = Point{snapped.x - exactX, snapped.y - exactY};
     return snapped;
 }

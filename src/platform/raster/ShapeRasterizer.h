@@ -21,11 +21,17 @@ public:
         int y = 0;
     };
 
-    // Starts an outline. Its points are offset by (originX, originY) and each end point is
-    // snapped to its pixel column and row plus `snapOffset` (0.25 puts integer points a
-    // quarter into their pixel, 0.5 onto its centre); curve control points move with the
-    // end point they belong to.
-    void begin(double originX, double originY, double snapOffset);
+    // Where an outline's points land relative to the pixel grid.
+    enum class Placement {
+        // Each end point snaps to a quarter into its pixel (floor(v + 0.25) + 0.25); curve
+        // control points move with the end point they belong to.
+        QuarterSnapped,
+        // Every point moves by half a pixel, so integer points fall on pixel centres.
+        HalfShifted,
+    };
+
+    // Starts an outline whose points are offset by (originX, originY).
+    void begin(double originX, double originY, Placement placement);
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void cubicTo(double x1, double y1, double x2, double y2, double x3, double y3);
@@ -54,7 +60,7 @@ private:
 
     double m_originX = 0;
     double m_originY = 0;
-    double m_snapOffset = 0;
+    Placement m_placement = Placement::QuarterSnapped;
     Point m_current;   // last end point, snapped
     Point m_snapShift; // how far snapping moved the last end point
     std::vector<Point> m_points;
