@@ -158,6 +158,25 @@ PngBuilder& PngBuilder::iend() {
     return chunk("IEND", {});
 }
 
+std::vector<Chunk> chunksOf(const Bytes& png) {
+    std::vector<Chunk> chunks;
+    for (std::size_t p = 8; p + 12 <= png.size();) {
+        const std::uint32_t length = big32(&png[p]);
+        if (p + 12 + length > png.size()) {
+            break;
+        }
+        Chunk chunk;
+        chunk.type.assign(png.begin() + p + 4, png.begin() + p + 8);
+        chunk.data.assign(png.begin() + p + 8, png.begin() + p + 8 + length);
+        const auto crc =
+            static_cast<std::uint32_t>(crc32(0, &png[p + 4], static_cast<uInt>(4 + length)));
+        chunk.crcOk = crc == big32(&png[p + 8 + length]);
+        chunks.push_back(std::move(chunk));
+        p += 12 + length;
+    }
+    return chunks;
+}
+
 namespace {
 
 struct PngMemoryReader {

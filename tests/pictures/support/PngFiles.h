@@ -47,6 +47,14 @@ private:
     Bytes m_bytes;
 };
 
+// The chunks of a PNG file after its signature, with whether each one's CRC is right.
+struct Chunk {
+    std::string type;
+    Bytes data;
+    bool crcOk = false;
+};
+std::vector<Chunk> chunksOf(const Bytes& png);
+
 // A picture decoded by libpng into 0xAARRGGBB pixels (CRC errors ignored, 16-bit samples
 // reduced to their high byte), or ok == false with libpng's error text.
 struct Reference {
