@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr int kLaunches = 9;
@@ -23,6 +21,7 @@ constexpr int kLaunches = 9;
 // leaves no settings or saves behind. Returns the exit status, or -1 if it could not start.
 int runToCompletion(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
