@@ -130,8 +130,12 @@ private:
     jint recordCount() const;
     // Makes emuFontImg the sheet of `color`, recolouring a new cache slot when needed.
     void selectSheet(jint color);
+    // The glyphs of s from the current sheet, each clipped to its cell inside sg's clip.
     void drawBitmapString(kxemu::platform::DrawContext& sg, const java::lang::String& s, jint x,
                           jint y);
+    // s in the desktop font with its baseline 12 pixels below y.
+    static void drawFallbackString(kxemu::platform::DrawContext& sg, const java::lang::String& s,
+                                   jint x, jint y);
 };
 
 } // namespace javax::microedition::lcdui
