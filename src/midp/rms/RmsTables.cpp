@@ -105,13 +105,22 @@ private:
 } // namespace
 
 RmsTables::RmsTables() {
-    clear();
+    for (jint slot = 0; slot < STORE_SLOTS; ++slot) {
+        freeSlot(slot);
+    }
+    std::iota(emuRecordLinks.begin(), emuRecordLinks.end(), 0);
 }
 
 void RmsTables::clear() {
     emuNumRecordStores = 0;
+    // Only a slot with a name ever has entries (a store being read gets its name first), so
+    // the others are empty already and just move on to a new generation.
     for (jint slot = 0; slot < STORE_SLOTS; ++slot) {
-        freeSlot(slot);
+        if (isLive(slot)) {
+            freeSlot(slot);
+        } else {
+            ++m_generations[slot];
+        }
     }
     std::iota(emuRecordLinks.begin(), emuRecordLinks.end(), 0);
 }
