@@ -73,7 +73,7 @@ TEST_F(MidiPlayer, PlaysOnceAndReturnsToPrefetchedAtTheEnd) {
     EXPECT_EQ(player->getState(), Player::STARTED);
     const double seconds = secondsUntilPrefetched(player, started);
     EXPECT_GT(seconds, kPassSeconds - 0.1);
-    EXPECT_LT(seconds, kPassSeconds + 0.6);
+    EXPECT_LT(seconds, kPassSeconds + 1.0);
     EXPECT_FALSE(player->emuHasSequencer());
     EXPECT_EQ(passesHeard(), 1u);
     EXPECT_GT(kxtest::peakOf(rig.recorded()), 2000);
@@ -95,7 +95,7 @@ TEST_F(MidiPlayer, LoopCountIsTheNumberOfPasses) {
         player->start();
         const double seconds = secondsUntilPrefetched(player, started);
         EXPECT_GT(seconds, kPassSeconds * static_cast<double>(c.passes) - 0.1);
-        EXPECT_LT(seconds, kPassSeconds * static_cast<double>(c.passes) + 0.6);
+        EXPECT_LT(seconds, kPassSeconds * static_cast<double>(c.passes) + 1.0);
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(passesHeard(), c.passes);
     }

@@ -1,11 +1,8 @@
-// Conversion happens on the writer's thread (SDL_AudioStream resamples and remaps channels to
+// Conversion happens on the writer's thread (the Resampler changes rate and folds channels to
 // the mixer's float stereo), so the audio thread only copies from the ring and scales.
 #include "platform/audio/PcmLine.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace kxemu::platform::audio {
@@ -16,18 +13,10 @@ namespace {
 // has stopped taking sound and blocking a thread for ever would help nobody.
 constexpr auto kStallLimit = std::chrono::seconds(1);
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
-constexpr std::size_t kScratchSamples = 4096;
+// Frames converted at a time: bounds the conversion buffer and the wait for room.
+constexpr std::size_t kPieceFrames = 4096;
 
 } // namespace
-
-struct PcmLine::Converter {
-    SDL_AudioStream* stream = nullptr;
-    ~Converter() {
-        if (stream) {
-            SDL_FreeAudioStream(stream);
-        }
-    }
-};
 
 std::shared_ptr<PcmLine> PcmLine::open(const PcmFormat& format, const std::shared_ptr<Mixer>& mixer,
                                        int bufferFrames, std::string& error) {
@@ -36,29 +25,18 @@ std::shared_ptr<PcmLine> PcmLine::open(const PcmFormat& format, const std::share
                 std::to_string(format.channels) + " channels";
         return nullptr;
     }
-    auto converter = std::make_unique<Converter>();
-    converter->stream =
-        SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(format.channels), format.sampleRateHz,
-                           AUDIO_F32SYS, Mixer::kChannels, mixer->sampleRateHz());
-    if (!converter->stream) {
-        error = std::string("cannot convert PCM format: ") + SDL_GetError();
-        return nullptr;
-    }
     auto line =
-        std::make_shared<PcmLine>(format, std::move(converter), std::max(bufferFrames, 64), mixer);
+        std::make_shared<PcmLine>(format, mixer->sampleRateHz(), std::max(bufferFrames, 64), mixer);
     mixer->add(line);
     return line;
 }
 
-PcmLine::PcmLine(const PcmFormat& format, std::unique_ptr<Converter> converter, int bufferFrames,
+PcmLine::PcmLine(const PcmFormat& format, int mixerRateHz, int bufferFrames,
                  std::weak_ptr<Mixer> mixer)
-    : m_format(format), m_converter(std::move(converter)), m_mixer(std::move(mixer)),
-      m_ring(static_cast<std::size_t>(bufferFrames) * Mixer::kChannels, 0.0f),
-      m_scratch(kScratchSamples, 0.0f) {
+    : m_format(format), m_resampler(format, mixerRateHz), m_mixer(std::move(mixer)),
+      m_ring(static_cast<std::size_t>(bufferFrames) * Mixer::kChannels, 0.0f) {
     m_partialFrame.reserve(m_format.frameBytes());
 }
-
-PcmLine::~PcmLine() = default;
 
 void PcmLine::start() {
     m_running.store(true);
@@ -94,53 +72,33 @@ std::size_t PcmLine::write(const std::uint8_t* bytes, std::size_t length) {
     const std::size_t frameBytes = m_format.frameBytes();
     std::size_t taken = 0;
     while (taken < length && !m_closed.load()) {
+        const std::size_t takenBefore = taken;
+        m_converted.clear();
         if (!m_partialFrame.empty()) {
             // Complete the frame left over from the last write first.
-            const std::size_t need = frameBytes - m_partialFrame.size();
-            const std::size_t use = std::min(need, length - taken);
+            const std::size_t use = std::min(frameBytes - m_partialFrame.size(), length - taken);
             m_partialFrame.insert(m_partialFrame.end(), bytes + taken, bytes + taken + use);
             taken += use;
             if (m_partialFrame.size() < frameBytes) {
                 break;
             }
-            SDL_AudioStreamPut(m_converter->stream, m_partialFrame.data(),
-                               static_cast<int>(frameBytes));
+            m_resampler.convert(m_partialFrame.data(), 1, m_converted);
             m_partialFrame.clear();
         } else {
-            // Bounded pieces keep the converter's output (and our wait for room) small.
-            const std::size_t whole = std::min((length - taken) / frameBytes, std::size_t{4096});
-            if (whole == 0) {
+            const std::size_t frames = std::min((length - taken) / frameBytes, kPieceFrames);
+            if (frames == 0) {
                 m_partialFrame.assign(bytes + taken, bytes + length);
                 taken = length;
                 break;
             }
-            SDL_AudioStreamPut(m_converter->stream, bytes + taken,
-                               static_cast<int>(whole * frameBytes));
-            taken += whole * frameBytes;
+            m_resampler.convert(bytes + taken, frames, m_converted);
+            taken += frames * frameBytes;
         }
-        if (!pumpConverted()) {
-            return taken;
+        if (!push(m_converted.data(), m_converted.size())) {
+            return takenBefore;
         }
     }
     return taken;
-}
-
-bool PcmLine::pumpConverted() {
-    SDL_AudioStream* stream = m_converter->stream;
-    for (;;) {
-        const int available = SDL_AudioStreamAvailable(stream);
-        if (available <= 0) {
-            return true;
-        }
-        const int want = std::min(available, static_cast<int>(m_scratch.size() * sizeof(float)));
-        const int got = SDL_AudioStreamGet(stream, m_scratch.data(), want);
-        if (got <= 0) {
-            return true;
-        }
-        if (!push(m_scratch.data(), static_cast<std::size_t>(got) / sizeof(float))) {
-            return false;
-        }
-    }
 }
 
 bool PcmLine::push(const float* samples, std::size_t count) {
@@ -193,9 +151,10 @@ void PcmLine::drain() {
     {
         std::lock_guard writer(m_writeMutex);
         if (!m_closed.load()) {
-            // The resampler holds back a few frames waiting for more input; let them out.
-            SDL_AudioStreamFlush(m_converter->stream);
-            pumpConverted();
+            // The resampler holds back its last input frame waiting for more; let it out.
+            m_converted.clear();
+            m_resampler.flush(m_converted);
+            push(m_converted.data(), m_converted.size());
         }
     }
     auto lastProgress = std::chrono::steady_clock::now();

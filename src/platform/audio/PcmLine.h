@@ -6,6 +6,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MixerInput.h"
 #include "platform/audio/PcmFormat.h"
+#include "platform/audio/Resampler.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,15 +23,12 @@ class PcmLine final : public MixerInput, public std::enable_shared_from_this<Pcm
 public:
     // Opens a line for `format` on `mixer` with room for `bufferFrames` mixer frames. The line
     // starts stopped: written sound is queued but not heard until start(). Null with `error`
-    // set when the format cannot be converted.
+    // set when the format is outside the playable range.
     static std::shared_ptr<PcmLine> open(const PcmFormat& format,
                                          const std::shared_ptr<Mixer>& mixer, int bufferFrames,
                                          std::string& error);
 
-    struct Converter;
-    PcmLine(const PcmFormat& format, std::unique_ptr<Converter> converter, int bufferFrames,
-            std::weak_ptr<Mixer> mixer);
-    ~PcmLine() override;
+    PcmLine(const PcmFormat& format, int mixerRateHz, int bufferFrames, std::weak_ptr<Mixer> mixer);
     PcmLine(const PcmLine&) = delete;
     PcmLine& operator=(const PcmLine&) = delete;
 
@@ -44,7 +42,8 @@ public:
 
     // Queues `length` bytes of PCM (partial frames are kept for the next write). Blocks while
     // the buffer is full; returns the bytes taken, fewer only when the line is closed meanwhile
-    // or the mixer stops taking sound for longer than a second.
+    // or the mixer stops taking sound for longer than a second (a piece of up to 4096 frames
+    // not queued whole then counts as not taken).
     std::size_t write(const std::uint8_t* bytes, std::size_t length);
     // Blocks until everything written has been played. Returns at once on a stopped or closed
     // line, and gives up when the mixer stops taking sound.
@@ -63,12 +62,11 @@ public:
 
 private:
     bool push(const float* samples, std::size_t count);
-    bool pumpConverted();
     bool waitForProgress(std::unique_lock<std::mutex>& lock, std::uint64_t readBefore,
                          std::chrono::steady_clock::time_point& lastProgress);
 
     const PcmFormat m_format;
-    std::unique_ptr<Converter> m_converter;
+    Resampler m_resampler;
     const std::weak_ptr<Mixer> m_mixer;
 
     // Ring of interleaved stereo floats; positions count samples since the line opened.
@@ -79,12 +77,13 @@ private:
     std::atomic<bool> m_closed{false};
     std::atomic<float> m_volume{1.0f};
 
-    // Serialises writers and guards the converter; pairs with m_progress for blocking waits.
+    // Serialises writers and guards the resampler and the buffers below.
     std::mutex m_writeMutex;
+    std::vector<std::uint8_t> m_partialFrame;
+    std::vector<float> m_converted;
+    // Pairs with m_progress for the blocking waits of write and drain.
     std::mutex m_waitMutex;
     std::condition_variable m_progress;
-    std::vector<std::uint8_t> m_partialFrame;
-    std::vector<float> m_scratch;
 };
 
 } // namespace kxemu::platform::audio
