@@ -135,7 +135,7 @@ Font::Font(ConstructionKey, jint face, jint style, jint size)
     }
 }
 
-std::array<std::shared_ptr<Font>, FONT_COUNT> Font::emuSharedFonts() {
+std::shared_ptr<Font> Font::emuSharedFont(int index) {
     std::lock_guard lock(g_fontsMutex);
     if (!g_fonts[SMALL_PLAIN]) {
         Emulator::printlnClassOpen("javax.microedition.lcdui.Font");
@@ -154,24 +154,23 @@ std::array<std::shared_ptr<Font>, FONT_COUNT> Font::emuSharedFonts() {
         }
         g_fonts = made;
     }
-    return g_fonts;
+    return g_fonts[static_cast<std::size_t>(index)];
 }
 
 std::shared_ptr<Font> Font::emuFontForKey(jint key) {
-    const auto fonts = emuSharedFonts();
     switch (key) {
     case STYLE_PLAIN | SIZE_MEDIUM:
-        return fonts[MEDIUM_PLAIN];
+        return emuSharedFont(MEDIUM_PLAIN);
     case STYLE_BOLD | SIZE_MEDIUM:
-        return fonts[MEDIUM_BOLD];
+        return emuSharedFont(MEDIUM_BOLD);
     case STYLE_BOLD | SIZE_SMALL:
-        return fonts[SMALL_BOLD];
+        return emuSharedFont(SMALL_BOLD);
     case STYLE_PLAIN | SIZE_LARGE:
-        return fonts[LARGE_PLAIN];
+        return emuSharedFont(LARGE_PLAIN);
     case STYLE_BOLD | SIZE_LARGE:
-        return fonts[LARGE_BOLD];
+        return emuSharedFont(LARGE_BOLD);
     default:
-        return fonts[SMALL_PLAIN];
+        return emuSharedFont(SMALL_PLAIN);
     }
 }
 
@@ -211,7 +210,7 @@ std::shared_ptr<Font> Font::getFont(jint fontSpecifier) {
 }
 
 std::shared_ptr<Font> Font::getDefaultFont() {
-    return emuSharedFonts()[MEDIUM_PLAIN];
+    return emuSharedFont(MEDIUM_PLAIN);
 }
 
 std::shared_ptr<Font> Font::getCachedFont(jint face, jint style, jint size) {

@@ -115,9 +115,9 @@ public:
     jint printFontHeight = 0;
 
 private:
-    // The six fonts, made on first use in the order small plain, small bold, medium plain,
-    // medium bold, large plain, large bold.
-    static std::array<std::shared_ptr<Font>, 6> emuSharedFonts();
+    // One of the six fonts, made on first use (all six, in the order small plain, small bold,
+    // medium plain, medium bold, large plain, large bold); `index` counts in that order.
+    static std::shared_ptr<Font> emuSharedFont(int index);
     static std::shared_ptr<Font> emuFontForKey(jint key);
     // The sheet `png` decoded after recolouring its black palette entries to `color`
     // (untouched for a null colour); an image without pixels when it does not decode.
