@@ -2,13 +2,18 @@
 
 #include "midp/lcdui/Canvas.h"
 
+#include <utility>
+
 namespace kxemu {
 
+// The canvas a slot lets go of may be destroyed with it, and its destructor comes back to
+// the slot: it is released only after the lock.
 std::shared_ptr<CanvasSlot::Canvas> CanvasSlot::get() const {
+    std::shared_ptr<Canvas> released;
     std::lock_guard lock(m_mutex);
     if (m_constructed) {
         if (std::shared_ptr<Canvas> owned = m_constructed->weak_from_this().lock()) {
-            m_current = std::move(owned);
+            released = std::exchange(m_current, std::move(owned));
             m_constructed = nullptr;
         }
     }
@@ -16,8 +21,9 @@ std::shared_ptr<CanvasSlot::Canvas> CanvasSlot::get() const {
 }
 
 void CanvasSlot::set(std::shared_ptr<Canvas> canvas) {
+    std::shared_ptr<Canvas> released;
     std::lock_guard lock(m_mutex);
-    m_current = std::move(canvas);
+    released = std::exchange(m_current, std::move(canvas));
     m_constructed = nullptr;
 }
 
