@@ -3,6 +3,7 @@
 #include "midp/lcdui/Graphics.h"
 
 #include "host/Emulator.h"
+#include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/Sprite.h"
 #include "raster/support/PixelArt.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+using javax::microedition::lcdui::Font;
 using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
 using javax::microedition::lcdui::game::Sprite;
@@ -283,8 +285,8 @@ TEST(GraphicsRegion, EmptyAndNegativeSizes) {
 
 TEST(GraphicsRegion, UnknownTransformDrawsUnturnedInARedFrameAndLogs) {
     const auto picture = imageFromArt({"ABC", "DEF"}, kPicture);
-    LogCapture log;
     Target t(5, 4);
+    LogCapture log;
     t.g->setColor(0x000000);
     t.g->drawRegion(picture, 0, 0, 3, 2, 9, 1, 1, 0);
     ASSERT_EQ(log.lines.size(), 1u);
@@ -301,8 +303,8 @@ TEST(GraphicsRGB, ReadsRowsAtOffsetAndScanlength) {
     for (jint i = 0; i < 20; ++i) {
         rgb[i] = static_cast<jint>(0xFF000000u | static_cast<std::uint32_t>(i));
     }
-    LogCapture log;
     Target t(4, 3);
+    LogCapture log;
     t.g->translate(1, 0);
     t.g->drawRGB(rgb, 4, 10, 0, 1, 3, 2, true);
     ASSERT_EQ(log.lines.size(), 1u);
@@ -358,6 +360,75 @@ TEST(GraphicsShapes, ForwardToTheDrawingContext) {
         t.pixels(),
         {"###.####.", "#.#.###..", "###.##...", "....#....", "###......", "###..#...", "###......"},
         kLegend));
+}
+
+TEST(GraphicsText, FontDefaultsAndNullSelectsTheDefault) {
+    Target t(4, 4);
+    EXPECT_EQ(t.g->getFont(), Font::getDefaultFont());
+    const auto large = Font::getFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_LARGE);
+    t.g->setFont(large);
+    EXPECT_EQ(t.g->getFont(), large);
+    t.g->setFont(nullptr);
+    EXPECT_EQ(t.g->getFont(), Font::getDefaultFont());
+}
+
+// Every pixel that changed lies inside [x0, x1) x [y0, y1), and at least one changed.
+::testing::AssertionResult drawnOnlyInside(const kxemu::platform::Surface& s, int x0, int y0,
+                                           int x1, int y1) {
+    int drawn = 0;
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            if (s.row(y)[x] != 0xFFFFFFFFu) {
+                if (x < x0 || x >= x1 || y < y0 || y >= y1) {
+                    return ::testing::AssertionFailure() << "pixel drawn at " << x << "," << y;
+                }
+                ++drawn;
+            }
+        }
+    }
+    if (drawn == 0) {
+        return ::testing::AssertionFailure() << "nothing drawn";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(GraphicsText, StringsAreAnchoredOnTheirMeasuredSize) {
+    const java::lang::String text("Hi!");
+    Target probe(1, 1);
+    const jint width = probe.g->getFont()->stringWidth(text);
+    const jint height = probe.g->getFont()->getHeight();
+    ASSERT_GT(width, 0);
+    struct Case {
+        jint anchor;
+        jint left, top; // expected top-left corner for a string drawn at (30, 20)
+    };
+    const Case cases[] = {
+        {TOP | LEFT, 30, 20},
+        {BOTTOM | RIGHT, 30 - width, 20 - height},
+        {HCENTER | VCENTER, 30 - width / 2, 20 - height / 2},
+        {BASELINE | LEFT, 30, 20},
+    };
+    for (const Case& k : cases) {
+        Target t(60, 40);
+        t.g->setColor(0x000000);
+        t.g->drawString(text, 30, 20, k.anchor);
+        EXPECT_TRUE(drawnOnlyInside(t.pixels(), k.left, k.top, k.left + width, k.top + height))
+            << "anchor " << k.anchor;
+    }
+}
+
+TEST(GraphicsText, NullStringsDrawNothingAndOtherTextCallsAreStubs) {
+    Target t(20, 20);
+    t.g->setColor(0x000000);
+    t.g->drawString(java::lang::String(), 0, 0, 0);
+    t.g->drawSubstring("abc", 0, 2, 0, 0, 0);
+    t.g->drawChar(u'x', 0, 0, 0);
+    t.g->drawChars(java::lang::Array<jchar>{u'a', u'b'}, 0, 2, 0, 0, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(t.pixels().row(y)[x], 0xFFFFFFFFu) << x << "," << y;
+        }
+    }
 }
 
 } // namespace

@@ -303,4 +303,55 @@ TEST(DrawContext, WithoutTargetDrawsNothingAndKeepsState) {
     EXPECT_EQ(g.clipWidth(), 0);
 }
 
+// Drawing with a clip must give exactly the unclipped picture inside the clip and nothing
+// outside it; lines and shapes skip the parts outside the clip by arithmetic, so this checks
+// that arithmetic against the plain walk over many cases.
+TEST(DrawContextClip, ClippedDrawingIsTheUnclippedPictureCut) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int a = next(60) - 15, b = next(50) - 10, c = next(60) - 15, d = next(50) - 10;
+        const int e = next(30), f = next(30);
+        const int clipX = next(30), clipY = next(20), clipW = next(25), clipH = next(25);
+        const int shape = round % 4;
+        auto draw = [&](DrawContext& g) {
+            g.setColor(round % 2 ? kBlack : 0x80FF0000u);
+            switch (shape) {
+            case 0:
+                g.drawLine(a, b, c, d);
+                break;
+            case 1:
+                g.fillArc(a, b, e + 1, f + 1, c * 7, d * 11);
+                break;
+            case 2:
+                g.drawRoundRect(a, b, e, f, c % 12, d % 12);
+                break;
+            default: {
+                const int xs[] = {a, c, e};
+                const int ys[] = {b, d, f};
+                g.fillPolygon(xs, ys, 3);
+                break;
+            }
+            }
+        };
+        Canvas whole(40, 30);
+        draw(whole.g);
+        Canvas clipped(40, 30);
+        clipped.g.setClip(clipX, clipY, clipW, clipH);
+        draw(clipped.g);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool inside =
+                    x >= clipX && x < clipX + clipW && y >= clipY && y < clipY + clipH;
+                const std::uint32_t expected = inside ? whole.surface.row(y)[x] : kWhite;
+                ASSERT_EQ(clipped.surface.row(y)[x], expected)
+                    << "round " << round << " shape " << shape << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "midp/lcdui/Graphics.h"
 
 #include "host/Emulator.h"
+#include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/Sprite.h"
 
@@ -95,6 +96,17 @@ void Graphics::setColor(jint red, jint green, jint blue) {
     if (sg) {
         sg->setColor(static_cast<std::uint32_t>(emuColorRGB) | kOpaque);
     }
+}
+
+std::shared_ptr<Font> Graphics::getFont() const {
+    return currentFont ? currentFont : Font::getDefaultFont();
+}
+
+void Graphics::drawString(const java::lang::String& str, jint x, jint y, jint anchor) {
+    if (str.isNull()) {
+        return;
+    }
+    getFont()->emuDrawString(*this, str, x, y, anchor);
 }
 
 void Graphics::translate(jint x, jint y) {

@@ -52,6 +52,9 @@ public:
     jint getDisplayColor(jint) const { return 0; }
     void setGrayScale(jint) {}
     void setStrokeStyle(jint) {}
+    // A null font selects the default font.
+    void setFont(std::shared_ptr<Font> font) { currentFont = std::move(font); }
+    std::shared_ptr<Font> getFont() const;
 
     // ---- Translation and clip -------------------------------------------------------------
     void translate(jint x, jint y);
@@ -89,6 +92,14 @@ public:
                  jint width, jint height, bool processAlpha);
     void copyArea(jint, jint, jint, jint, jint, jint, jint) {}
 
+    // ---- Text ---------------------------------------------------------------------------
+    // Draws str in the current font and colour, anchored on its measured size; a null
+    // string draws nothing.
+    void drawString(const java::lang::String& str, jint x, jint y, jint anchor);
+    void drawSubstring(const java::lang::String&, jint, jint, jint, jint, jint) {}
+    void drawChar(jchar, jint, jint, jint) {}
+    void drawChars(const java::lang::Array<jchar>&, jint, jint, jint, jint, jint) {}
+
     // ---- Host access ----------------------------------------------------------------------
     std::shared_ptr<kxemu::platform::DrawContext> getGraphics() const { return sg; }
     void setGraphics(std::shared_ptr<kxemu::platform::DrawContext> context) {
@@ -104,6 +115,9 @@ private:
     jint emuTranslateX = 0;
     jint emuTranslateY = 0;
     std::shared_ptr<kxemu::platform::DrawContext> sg;
+    // Empty until setFont: the default font, looked up when used, so that a Graphics made
+    // before the handset's fonts are loaded still draws with them.
+    std::shared_ptr<Font> currentFont;
 
     void drawTransformed(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,
                          jint height, jint transform, jint xDest, jint yDest, jint anchor);

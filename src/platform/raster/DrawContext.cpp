@@ -142,13 +142,6 @@ void DrawContext::drawRect(int x, int y, int width, int height) {
     fillDeviceRect(x0, y0 + 1, x0 + 1, y0 + height + 1);
 }
 
-void DrawContext::plot(int x, int y) {
-    if (x >= m_clipX0 && x < m_clipX1 && y >= m_clipY0 && y < m_clipY1) {
-        std::uint32_t* pixel = m_target->row(y) + x;
-        *pixel = compositing::sourceOver(m_color, *pixel);
-    }
-}
-
 void DrawContext::drawLine(int x1, int y1, int x2, int y2) {
     long long ax = static_cast<long long>(x1) + m_translateX;
     long long ay = static_cast<long long>(y1) + m_translateY;
@@ -170,33 +163,55 @@ void DrawContext::drawLine(int x1, int y1, int x2, int y2) {
     const long long minor = std::llabs(by - ay);
     const long long majorStep = bx > ax ? 1 : -1;
     const long long minorStep = by > ay ? 1 : -1;
-    // Only the steps whose major coordinate lies inside the clip are walked.
-    const long long clipLo = xMajor ? m_clipX0 : m_clipY0;
-    const long long clipHi = (xMajor ? m_clipX1 : m_clipY1) - 1;
-    const long long kFrom = majorStep > 0 ? clipLo - ax : ax - clipHi;
-    const long long kTo = majorStep > 0 ? clipHi - ax : ax - clipLo;
-    const long long first = std::max<long long>(0, kFrom);
-    const long long last = std::min(major, kTo);
+    // Only the steps whose pixels lie inside the clip are walked: the major coordinate bounds
+    // the steps directly, the minor one through the inverse of the rounding above.
+    const long long majorLo = xMajor ? m_clipX0 : m_clipY0;
+    const long long majorHi = (xMajor ? m_clipX1 : m_clipY1) - 1;
+    const long long minorLo = xMajor ? m_clipY0 : m_clipX0;
+    const long long minorHi = (xMajor ? m_clipY1 : m_clipX1) - 1;
+    long long first = std::max<long long>(0, majorStep > 0 ? majorLo - ax : ax - majorHi);
+    long long last = std::min(major, majorStep > 0 ? majorHi - ax : ax - majorLo);
+    const long long offsetLo = minorStep > 0 ? minorLo - ay : ay - minorHi;
+    const long long offsetHi = minorStep > 0 ? minorHi - ay : ay - minorLo;
+    // offset(k) >= o  <=>  k >= ceil((2 * major * o - major) / (2 * minor)).
+    auto firstStepReaching = [&](long long o) {
+        const __int128 num = 2 * static_cast<__int128>(major) * o - major;
+        const __int128 den = 2 * static_cast<__int128>(minor);
+        __int128 q = num / den;
+        if (num % den > 0) {
+            ++q;
+        }
+        return q;
+    };
+    first = static_cast<long long>(std::max<__int128>(first, firstStepReaching(offsetLo)));
+    last = static_cast<long long>(std::min<__int128>(last, firstStepReaching(offsetHi + 1) - 1));
     if (first > last) {
         return;
     }
     const __int128 start = 2 * static_cast<__int128>(first) * minor + major;
-    long long offset = static_cast<long long>(start / (2 * major));
+    const long long offset = static_cast<long long>(start / (2 * major));
     long long error = static_cast<long long>(start - static_cast<__int128>(offset) * 2 * major);
-    for (long long k = first; k <= last; ++k) {
-        const long long m = ax + k * majorStep;
-        const long long n = ay + offset * minorStep;
-        if (n >= INT32_MIN && n <= INT32_MAX) {
-            if (xMajor) {
-                plot(static_cast<int>(m), static_cast<int>(n));
-            } else {
-                plot(static_cast<int>(n), static_cast<int>(m));
-            }
+    const long long m = ax + first * majorStep;
+    const long long n = ay + offset * minorStep;
+    const std::ptrdiff_t pitch = m_target->pitch();
+    std::uint32_t* pixel =
+        xMajor ? m_target->row(static_cast<int>(n)) + m : m_target->row(static_cast<int>(m)) + n;
+    const std::ptrdiff_t majorStride = xMajor ? majorStep : majorStep * pitch;
+    const std::ptrdiff_t minorStride = xMajor ? minorStep * pitch : minorStep;
+    const long long twiceMinor = 2 * minor;
+    const long long twiceMajor = 2 * major;
+    const std::uint32_t colour = m_color;
+    const bool opaque = (colour >> 24) == 255;
+    for (long long k = first;; ++k) {
+        *pixel = opaque ? colour : compositing::sourceOver(colour, *pixel);
+        if (k == last) {
+            break;
         }
-        error += 2 * minor;
-        if (error >= 2 * major) {
-            error -= 2 * major;
-            ++offset;
+        pixel += majorStride;
+        error += twiceMinor;
+        if (error >= twiceMajor) {
+            error -= twiceMajor;
+            pixel += minorStride;
         }
     }
 }

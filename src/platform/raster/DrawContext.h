@@ -108,7 +108,6 @@ private:
                       AlphaMode mode);
     void fillShape(ShapeRasterizer::FillRule rule);
     void strokeShape();
-    void plot(int x, int y);
 };
 
 } // namespace kxemu::platform

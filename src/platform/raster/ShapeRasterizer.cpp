@@ -11,9 +11,9 @@ namespace {
 double distanceFromLine(double px, double py, double ax, double ay, double bx, double by) {
     const double dx = bx - ax;
     const double dy = by - ay;
-    const double length = std::hypot(dx, dy);
+    const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) {
-        return std::hypot(px - ax, py - ay);
+        return std::sqrt((px - ax) * (px - ax) + (py - ay) * (py - ay));
     }
     return std::abs((px - ax) * dy - (py - ay) * dx) / length;
 }
@@ -106,37 +106,70 @@ std::size_t ShapeRasterizer::subpathEnd(std::size_t index) const {
     return index + 1 < m_subpaths.size() ? m_subpaths[index + 1].first : m_points.size();
 }
 
+void ShapeRasterizer::collectEdges() {
+    m_edges.clear();
+    for (std::size_t s = 0; s < m_subpaths.size(); ++s) {
+        const std::size_t first = m_subpaths[s].first;
+        const std::size_t end = subpathEnd(s);
+        for (std::size_t k = first; k < end; ++k) {
+            const Point& a = m_points[k];
+            const Point& b = m_points[k + 1 < end ? k + 1 : first];
+            if (a.y == b.y) {
+                continue;
+            }
+            const bool down = a.y < b.y;
+            const Point& top = down ? a : b;
+            const Point& bottom = down ? b : a;
+            m_edges.push_back(Edge{top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y),
+                                   down ? 1 : -1});
+        }
+    }
+    std::sort(m_edges.begin(), m_edges.end(),
+              [](const Edge& l, const Edge& r) { return l.topY < r.topY; });
+}
+
 const std::vector<ShapeRasterizer::Span>&
 ShapeRasterizer::fill(FillRule rule, int clipX0, int clipY0, int clipX1, int clipY1) {
     m_spans.clear();
     if (m_points.empty() || clipX0 >= clipX1 || clipY0 >= clipY1) {
         return m_spans;
     }
-    double minY = m_points.front().y;
-    double maxY = minY;
-    for (const Point& p : m_points) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    collectEdges();
+    if (m_edges.empty()) {
+        return m_spans;
     }
-    const long long firstRow = std::max<long long>(clipY0, firstCentreAtOrAfter(minY));
+    double maxY = m_edges.front().bottomY;
+    for (const Edge& edge : m_edges) {
+        maxY = std::max(maxY, edge.bottomY);
+    }
+    // An edge crosses the row whose pixel centre y satisfies topY <= y < bottomY.
+    const long long firstRow =
+        std::max<long long>(clipY0, firstCentreAtOrAfter(m_edges.front().topY));
     const long long endRow = std::min<long long>(clipY1, firstCentreAtOrAfter(maxY));
+    m_active.clear();
+    std::size_t nextEdge = 0;
     for (long long row = firstRow; row < endRow; ++row) {
         const double centreY = static_cast<double>(row) + 0.5;
+        while (nextEdge < m_edges.size() && m_edges[nextEdge].topY <= centreY) {
+            m_active.push_back(nextEdge++);
+        }
         m_crossings.clear();
-        for (std::size_t s = 0; s < m_subpaths.size(); ++s) {
-            const std::size_t first = m_subpaths[s].first;
-            const std::size_t end = subpathEnd(s);
-            for (std::size_t k = first; k < end; ++k) {
-                const Point& a = m_points[k];
-                const Point& b = m_points[k + 1 < end ? k + 1 : first];
-                if ((a.y <= centreY && centreY < b.y) || (b.y <= centreY && centreY < a.y)) {
-                    const double x = a.x + (centreY - a.y) * (b.x - a.x) / (b.y - a.y);
-                    m_crossings.push_back(Crossing{x, a.y < b.y ? 1 : -1});
+        std::size_t kept = 0;
+        for (const std::size_t index : m_active) {
+            const Edge& edge = m_edges[index];
+            if (centreY < edge.bottomY) {
+                m_active[kept++] = index;
+                // Insertion keeps the few crossings of a row in order.
+                const Crossing crossing{edge.topX + (centreY - edge.topY) * edge.slope,
+                                        edge.winding};
+                auto at = m_crossings.end();
+                while (at != m_crossings.begin() && (at - 1)->x > crossing.x) {
+                    --at;
                 }
+                m_crossings.insert(at, crossing);
             }
         }
-        std::sort(m_crossings.begin(), m_crossings.end(),
-                  [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        m_active.resize(kept);
         int winding = 0;
         double spanStart = 0;
         for (const Crossing& crossing : m_crossings) {

@@ -57,6 +57,14 @@ private:
         double x = 0;
         int winding = 0;
     };
+    // A non-horizontal segment of the outline, top end first.
+    struct Edge {
+        double topY = 0;
+        double bottomY = 0;
+        double topX = 0;
+        double slope = 0; // dx / dy
+        int winding = 0;  // +1 when the outline runs downwards here
+    };
 
     double m_originX = 0;
     double m_originY = 0;
@@ -65,6 +73,8 @@ private:
     Point m_snapShift; // how far snapping moved the last end point
     std::vector<Point> m_points;
     std::vector<Subpath> m_subpaths;
+    std::vector<Edge> m_edges;
+    std::vector<std::size_t> m_active;
     std::vector<Crossing> m_crossings;
     std::vector<Span> m_spans;
     std::vector<Pixel> m_pixels;
@@ -72,6 +82,7 @@ private:
     Point snap(double x, double y);
     void addPoint(Point p);
     std::size_t subpathEnd(std::size_t index) const;
+    void collectEdges();
     void strokeSegment(Point a, Point b, int clipX0, int clipY0, int clipX1, int clipY1);
     void addPixel(double x, double y, int clipX0, int clipY0, int clipX1, int clipY1);
 };
