@@ -85,9 +85,13 @@ void Launch::exitProcess(int status) {
     std::_Exit(status);
 }
 
-Launch::Launch(const Array<String>& args) {
+Launch::Launch(const Array<String>& args) : Launch(args, platform::createDesktopWindow()) {}
+
+Launch::~Launch() = default;
+
+Launch::Launch(const Array<String>& args, std::unique_ptr<platform::Window> window) {
     printBanner();
-    m_emulator = std::make_unique<Emulator>();
+    m_emulator = std::make_unique<Emulator>(std::move(window));
     scanOptions(args);
     chooseHandsetFont();
     printConfiguration();
@@ -205,6 +209,9 @@ bool Launch::buildScreenAndWindow() {
             String::valueOf(Emulator::canvasHeight.load()) + " screen: " + String(error.what()));
         return false;
     }
+    if (Emulator::applet) {
+        return true;
+    }
     try {
         m_emulator->setupWindow(PC_FULLCREEN);
     } catch (const java::lang::IllegalStateException& error) {
@@ -216,7 +223,7 @@ bool Launch::buildScreenAndWindow() {
 }
 
 String Launch::classToLaunch() const {
-    if (!m_className.isNull()) {
+    if (!m_className.isNull() || Emulator::applet) {
         return m_className;
     }
     const Array<jbyte> bytes = Emulator::loadFile(kManifestPath);

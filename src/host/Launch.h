@@ -4,6 +4,7 @@
 #pragma once
 
 #include "java/lang.h"
+#include "platform/window/Window.h"
 
 #include <memory>
 
@@ -19,6 +20,12 @@ public:
 
     // The start-up work; returns once the emulator thread runs.
     explicit Launch(const java::lang::Array<java::lang::String>& args);
+    // The same on a given window (an embedding program's surface).
+    Launch(const java::lang::Array<java::lang::String>& args,
+           std::unique_ptr<platform::Window> window);
+    ~Launch();
+    Launch(const Launch&) = delete;
+    Launch& operator=(const Launch&) = delete;
 
     // The MIDlet class named by the manifest's "MIDlet-1:" attribute (name, icon, class),
     // or null after saying on standard error what is wrong with it.
