@@ -1,0 +1,131 @@
+#include "game/CoralCanvas.h"
+
+#include "host/Emulator.h"
+#include "midp/lcdui.h"
+
+using java::lang::System;
+using java::lang::Thread;
+using kxemu::Emulator;
+
+namespace {
+
+constexpr jlong kNanosPerFrame = 1'000'000'000LL / CoralCanvas::FRAMES_PER_SECOND;
+// While the window is hidden the loop only keeps the pause card up, a few times a second.
+constexpr jlong kHiddenFrameMillis = 100;
+
+constexpr jint kKeyA = 65;
+constexpr jint kKeyD = 68;
+constexpr jint kKeyP = 80;
+constexpr jint kKeyS = 83;
+constexpr jint kKeyW = 87;
+
+} // namespace
+
+CoralCanvas::CoralCanvas(std::shared_ptr<CoralGame> game, std::shared_ptr<ScreenPainter> painter)
+    : DesktopGameCanvas(false), m_game(std::move(game)), m_painter(std::move(painter)) {}
+
+void CoralCanvas::start() {
+    m_thread = std::make_shared<Thread>([this] { loop(); });
+    m_thread->setName("Coral Leap");
+    m_thread->start();
+}
+
+void CoralCanvas::loop() {
+    std::shared_ptr<javax::microedition::lcdui::Graphics> g = getGraphics();
+    jlong deadline = System::nanoTime();
+    for (;;) {
+        m_game->step(m_input.take());
+        m_painter->paint(*g, *m_game);
+        flushGraphics();
+        if (m_game->hidden()) {
+            Thread::sleep(kHiddenFrameMillis);
+            deadline = System::nanoTime();
+            continue;
+        }
+        // Hold 60 frames per second; a loop that fell behind starts counting afresh rather
+        // than rushing to catch up.
+        deadline += kNanosPerFrame;
+        const jlong now = System::nanoTime();
+        if (deadline > now) {
+            Thread::sleep((deadline - now) / 1'000'000);
+        } else if (now - deadline > kNanosPerFrame) {
+            deadline = now;
+        }
+    }
+}
+
+jint CoralCanvas::buttonsOf(jint keyCode) const {
+    if (keyCode == Emulator::leftSoftkey) {
+        return GameInput::BACK;
+    }
+    if (keyCode == Emulator::rightSoftkey) {
+        return GameInput::FIRE;
+    }
+    switch (getGameAction(keyCode)) {
+    case LEFT:
+        return GameInput::LEFT;
+    case RIGHT:
+        return GameInput::RIGHT;
+    case UP:
+        return GameInput::UP;
+    case DOWN:
+        return GameInput::DOWN;
+    case FIRE:
+        return GameInput::FIRE;
+    default:
+        break;
+    }
+    switch (keyCode) {
+    case kKeyA:
+    case KEY_NUM4:
+        return GameInput::LEFT;
+    case kKeyD:
+    case KEY_NUM6:
+        return GameInput::RIGHT;
+    case kKeyW:
+    case KEY_NUM2:
+        return GameInput::UP;
+    case kKeyS:
+    case KEY_NUM8:
+        return GameInput::DOWN;
+    case KEY_NUM5:
+        return GameInput::FIRE;
+    case kKeyP:
+        return GameInput::PAUSE;
+    default:
+        return 0;
+    }
+}
+
+void CoralCanvas::keyPressed(jint keyCode) {
+    m_input.press(buttonsOf(keyCode));
+}
+
+void CoralCanvas::keyReleased(jint keyCode) {
+    m_input.release(buttonsOf(keyCode));
+}
+
+void CoralCanvas::pointerDragged(jint x, jint y) {
+    m_input.pointerDragged(x, y);
+}
+
+void CoralCanvas::pointerPressed(jint x, jint y, bool rightButton) {
+    m_input.pointerPressed(x, y, rightButton);
+}
+
+void CoralCanvas::pointerReleased(jint x, jint y, bool rightButton) {
+    m_input.pointerReleased(x, y, rightButton);
+}
+
+void CoralCanvas::wheelScrolled(jint, jint, bool up) {
+    m_input.wheelScrolled(up);
+}
+
+void CoralCanvas::hideNotify() {
+    m_input.releaseAll();
+    m_game->setHidden(true);
+}
+
+void CoralCanvas::showNotify() {
+    m_game->setHidden(false);
+}
