@@ -1,36 +1,309 @@
 #include "midp/lcdui/Image.h"
 
+#include "host/Emulator.h"
 #include "midp/lcdui/Graphics.h"
+#include "midp/rms/ByteArray.h"
+#include "platform/picture/PictureDecoder.h"
+#include "platform/raster/DrawContext.h"
+#include "render2d/PNGReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace javax::microedition::lcdui {
 
+using java::lang::Array;
+using java::lang::String;
+using kxemu::Emulator;
+using kxemu::platform::Surface;
+
+namespace {
+
+// The same limit as the decoders': a raster beyond it is a mistake, not a picture.
+constexpr jlong MAX_PIXELS = kxemu::PNGReader::MAX_PIXELS;
+constexpr jint STREAM_CHUNK = 4096;
+
+String sizeText(jint width, jint height) {
+    return String::valueOf(width) + "x" + String::valueOf(height);
+}
+
+void requireRange(const Array<jbyte>& data, jint offset, jint length) {
+    if (data.isNull()) {
+        throw java::lang::NullPointerException("image data is null");
+    }
+    if (offset < 0 || length < 0 || offset > data.length() - length) {
+        throw java::lang::ArrayIndexOutOfBoundsException(
+            "range " + String::valueOf(offset) + "+" + String::valueOf(length) +
+            " outside an array of length " + String::valueOf(data.length()));
+    }
+}
+
+// A picture as it reads back after being drawn onto a transparent raster: fully transparent
+// pixels lose their colour.
+std::uint32_t drawnOnTransparent(std::uint32_t argb) {
+    return (argb >> 24) == 0 ? 0 : argb;
+}
+
+// The host's PNG decoder first; anything it refuses goes to the platform decoder.
+void requireRasterSize(jint width, jint height) {
+    if (width <= 0 || height <= 0) {
+        throw java::lang::IllegalArgumentException("image size " + sizeText(width, height));
+    }
+    if (static_cast<jlong>(width) * height > MAX_PIXELS) {
+        throw java::lang::IllegalArgumentException("image size " + sizeText(width, height) +
+                                                   " is too large");
+    }
+}
+
+std::shared_ptr<Surface> decodeCopy(const Array<jbyte>& copy) {
+    try {
+        kxemu::ByteArray buffer(copy);
+        return kxemu::PNGReader().read(buffer);
+    } catch (const std::exception&) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.data());
+        return kxemu::platform::PictureDecoder::decode(bytes,
+                                                       static_cast<std::size_t>(copy.length()));
+    }
+}
+
+bool hasPixels(const std::shared_ptr<Surface>& picture) {
+    return picture && picture->width() > 0 && picture->height() > 0;
+}
+
+Array<jbyte> readToEnd(java::io::InputStream& stream) {
+    std::vector<jbyte> bytes;
+    Array<jbyte> chunk(STREAM_CHUNK);
+    for (jint count = stream.read(chunk, 0, STREAM_CHUNK); count >= 0;
+         count = stream.read(chunk, 0, STREAM_CHUNK)) {
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + count);
+    }
+    return Array<jbyte>(bytes);
+}
+
+} // namespace
+
+// ---- Creation -------------------------------------------------------------------------------
+
 std::shared_ptr<Image> Image::createImage(jint width, jint height) {
-    return createImage(width, height, static_cast<jint>(0xFFFFFFFF));
+    return createMutable(width, height, 0xFFFFFF);
 }
 
 std::shared_ptr<Image> Image::createImage(jint width, jint height, jint argb) {
-    if (width <= 0 || height <= 0) {
-        throw java::lang::IllegalArgumentException("image size " +
-                                                   java::lang::String::valueOf(width) + "x" +
-                                                   java::lang::String::valueOf(height));
-    }
+    return createMutable(width, height, argb);
+}
+
+std::shared_ptr<Image> Image::createMutable(jint width, jint height, jint argb) {
+    Emulator::println("createImage(" + sizeText(width, height) + ")");
     auto image = std::make_shared<Image>();
-    image->m_buffImage =
-        std::make_unique<kxemu::platform::Surface>(width, height, static_cast<std::uint32_t>(argb));
+    image->emuSetUpRaster(width, height);
+    image->m_graphics->setColor(argb);
+    image->m_graphics->fillRect(0, 0, width, height);
     image->m_isMutable = true;
-    image->m_graphics = std::make_shared<Graphics>(image->m_buffImage.get());
     return image;
 }
 
-jint Image::getWidth() const {
-    return m_buffImage ? m_buffImage->width() : 0;
+void Image::emuSetUpRaster(jint width, jint height) {
+    requireRasterSize(width, height);
+    m_buffImage = std::make_unique<Surface>(width, height);
+    m_graphics = std::make_shared<Graphics>(m_buffImage.get());
 }
+
+std::shared_ptr<Image> Image::createImage(const String& name) {
+    Emulator::println("Image.createImage(" + name + ")");
+    if (name.isNull()) {
+        throw java::lang::NullPointerException("image name is null");
+    }
+    const String path = name.startsWith("/") ? name.substring(1) : name;
+    const Array<jbyte> bytes = Emulator::loadResource(path);
+    std::shared_ptr<Image> image = fromBytes(bytes, 0, bytes.length());
+    if (!image) {
+        Emulator::println("--- Image is null!!!");
+        throw java::io::IOException("Cannot decode the picture " + name);
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::createImage(const Array<jbyte>& data, jint offset, jint length) {
+    Emulator::println("Image.createImage(byte[], offset, length)");
+    requireRange(data, offset, length);
+    std::shared_ptr<Image> image = fromBytes(data, offset, length);
+    if (!image) {
+        Emulator::println("--- Image is null!!!");
+        throw java::lang::IllegalArgumentException("Cannot decode " + String::valueOf(length) +
+                                                   " bytes of picture data");
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::createImage(const std::shared_ptr<java::io::InputStream>& stream) {
+    Emulator::println("Image.createImage(InputStream inputstream)");
+    if (!stream) {
+        throw java::lang::NullPointerException("image stream is null");
+    }
+    // The whole rest of the stream: a stream that reports fewer bytes available than it
+    // holds still gives its complete picture.
+    const Array<jbyte> bytes = readToEnd(*stream);
+    std::shared_ptr<Image> image = fromBytes(bytes, 0, bytes.length());
+    if (!image) {
+        throw java::io::IOException("Cannot decode " + String::valueOf(bytes.length()) +
+                                    " bytes of picture data from the stream");
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>& source) {
+    Emulator::println("Image.createImage(Image)");
+    if (!source) {
+        throw java::lang::NullPointerException("source image is null");
+    }
+    const jint width = source->getWidth();
+    const jint height = source->getHeight();
+    Array<jint> pixels(
+        static_cast<jint>(std::min<jlong>(static_cast<jlong>(width) * height, MAX_PIXELS)));
+    source->getRGB(pixels, 0, width, 0, 0, width, height);
+    return createRGBImage(pixels, width, height, true);
+}
+
+std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>&, jint, jint, jint, jint,
+                                          jint) {
+    Emulator::println("Image.createImage(Image,i,i,i,i,i) TBD!!!");
+    Emulator::println("--- Image is null!!!");
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::createRGBImage(const Array<jint>& rgb, jint width, jint height,
+                                             bool processAlpha) {
+    Emulator::println("Image.createRGBImage(" + sizeText(width, height) + ")");
+    if (rgb.isNull()) {
+        throw java::lang::NullPointerException("rgb array is null");
+    }
+    requireRasterSize(width, height);
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (count > static_cast<std::size_t>(rgb.length())) {
+        throw java::lang::ArrayIndexOutOfBoundsException(
+            sizeText(width, height) + " pixels need more than the " +
+            String::valueOf(rgb.length()) + " values given");
+    }
+    auto image = std::make_shared<Image>();
+    image->emuSetUpRaster(width, height);
+    const auto* source = reinterpret_cast<const std::uint32_t*>(rgb.data());
+    std::uint32_t* target = image->m_buffImage->pixels();
+    if (processAlpha) {
+        std::copy_n(source, count, target);
+    } else {
+        std::transform(source, source + count, target,
+                       [](std::uint32_t p) { return p | 0xFF000000u; });
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::createImage(std::shared_ptr<Surface> picture) {
+    Emulator::println("Image.createImage(byte[], offset, length)");
+    auto image = std::make_shared<Image>();
+    if (!picture) {
+        return image;
+    }
+    image->m_buffImage = std::make_unique<Surface>(picture->width(), picture->height());
+    const std::size_t count =
+        static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height());
+    std::transform(picture->pixels(), picture->pixels() + count, image->m_buffImage->pixels(),
+                   drawnOnTransparent);
+    image->m_image = std::move(picture);
+    return image;
+}
+
+std::shared_ptr<Image> Image::internalCreateImage(const Array<jbyte>& data, jint offset,
+                                                  jint length) {
+    requireRange(data, offset, length);
+    return fromBytes(data, offset, length);
+}
+
+std::shared_ptr<Image> Image::fromBytes(const Array<jbyte>& data, jint offset, jint length) {
+    // A copy: the caller may change its array afterwards.
+    const Array<jbyte> copy(data.data() + offset, data.data() + offset + length);
+    std::shared_ptr<Surface> picture = decodeCopy(copy);
+    if (!hasPixels(picture)) {
+        return nullptr;
+    }
+    auto image = std::make_shared<Image>();
+    image->m_image = std::move(picture);
+    return image;
+}
+
+std::shared_ptr<Surface> Image::emuDecode(const std::uint8_t* bytes, std::size_t size) {
+    if (!bytes || size > static_cast<std::size_t>(0x7FFFFFFF)) {
+        return nullptr;
+    }
+    const auto* first = reinterpret_cast<const jbyte*>(bytes);
+    std::shared_ptr<Surface> picture = decodeCopy(Array<jbyte>(first, first + size));
+    return hasPixels(picture) ? picture : nullptr;
+}
+
+// ---- Queries --------------------------------------------------------------------------------
+
+jint Image::getWidth() const {
+    const Surface* pixels = emuPixels();
+    return pixels ? pixels->width() : 0;
+}
+
 jint Image::getHeight() const {
-    return m_buffImage ? m_buffImage->height() : 0;
+    const Surface* pixels = emuPixels();
+    return pixels ? pixels->height() : 0;
 }
 
 std::shared_ptr<Graphics> Image::getGraphics() {
-    return m_graphics;
+    if (m_graphics && m_buffImage) {
+        m_graphics->setGraphics(std::make_shared<kxemu::platform::DrawContext>(m_buffImage.get()));
+        return m_graphics;
+    }
+    return Emulator::doubleBufferGfx.get();
+}
+
+void Image::getRGB(const Array<jint>& rgb, jint offset, jint scanlength, jint x, jint y, jint width,
+                   jint height) const {
+    Emulator::println("Image.getRGB");
+    if (rgb.isNull()) {
+        throw java::lang::NullPointerException("rgb array is null");
+    }
+    const Surface* source = m_buffImage ? m_buffImage.get() : m_image.get();
+    const jint pictureWidth = source ? source->width() : 0;
+    const jint pictureHeight = source ? source->height() : 0;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (x < 0 || y < 0 || static_cast<jlong>(x) + width > pictureWidth ||
+        static_cast<jlong>(y) + height > pictureHeight) {
+        throw java::lang::IllegalArgumentException(
+            "getRGB area (" + String::valueOf(x) + ", " + String::valueOf(y) + ", " +
+            sizeText(width, height) + ") outside the " + sizeText(pictureWidth, pictureHeight) +
+            " picture");
+    }
+    if (std::abs(static_cast<jlong>(scanlength)) < width) {
+        throw java::lang::IllegalArgumentException("scanlength " + String::valueOf(scanlength) +
+                                                   " is shorter than the width " +
+                                                   String::valueOf(width));
+    }
+    const jlong lastRowStart = offset + static_cast<jlong>(height - 1) * scanlength;
+    const jlong lowest = std::min<jlong>(offset, lastRowStart);
+    const jlong highest = std::max<jlong>(offset, lastRowStart) + width - 1;
+    if (lowest < 0 || highest >= rgb.length()) {
+        throw java::lang::ArrayIndexOutOfBoundsException(
+            "getRGB needs indexes " + String::valueOf(lowest) + ".." + String::valueOf(highest) +
+            " of an array of length " + String::valueOf(rgb.length()));
+    }
+    // Decoded pictures are read as if drawn onto a transparent raster first; rasters as they are.
+    const bool flatten = !m_buffImage;
+    for (jint j = 0; j < height; ++j) {
+        const std::uint32_t* from = source->row(y + j) + x;
+        auto* to = reinterpret_cast<std::uint32_t*>(rgb.data()) + offset +
+                   static_cast<jlong>(j) * scanlength;
+        if (flatten) {
+            std::transform(from, from + width, to, drawnOnTransparent);
+        } else {
+            std::copy_n(from, width, to);
+        }
+    }
 }
 
 } // namespace javax::microedition::lcdui
