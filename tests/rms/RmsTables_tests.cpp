@@ -154,6 +154,33 @@ TEST_F(RmsLoadTest, AnUnreadableFileIsKeptAsBadBeforeTheNextSaveReplacesIt) {
     EXPECT_TRUE(printed("The unreadable rms.dat was kept as rms.dat.bad.1 before saving over it"));
 }
 
+TEST_F(RmsLoadTest, AnUnreadableFileThatCannotBeKeptIsNeverSavedOver) {
+    for (int copy = 0; copy < 1000; ++copy) {
+        writeFile({}, copy == 0 ? "rms.dat.bad" : "rms.dat.bad." + std::to_string(copy));
+    }
+    const Bytes garbage = {0xDE, 0xAD};
+    load(garbage);
+    auto store = RecordStore::openRecordStore("A", true);
+    EXPECT_TRUE(printed("Error saving RMS"));
+    EXPECT_EQ(fileBytes(), garbage);
+    EXPECT_EQ(store->getNumRecords(), 0) << "the operation itself still succeeds";
+
+    std::filesystem::remove("rms.dat.bad.7");
+    clearOutput();
+    store->addRecord(Array<jbyte>{1}, 0, 1);
+    EXPECT_FALSE(printed("Error saving RMS"));
+    EXPECT_EQ(fileBytes("rms.dat.bad.7"), garbage);
+    EXPECT_EQ(fileBytes(), RmsImage().header(1).str("A").u8(1).record({1}).trailer().bytes());
+}
+
+TEST_F(RmsLoadTest, HandlesFromBeforeAReloadNoLongerReachAnyStore) {
+    auto before = RecordStore::openRecordStore("A", true);
+    load(RmsImage().header(1).str("B").u8(1).record({2}).trailer().bytes());
+    EXPECT_THROW(before->getRecord(1), RecordStoreNotOpenException);
+    EXPECT_THROW(before->addRecord(Array<jbyte>{1}, 0, 1), RecordStoreNotOpenException);
+    EXPECT_EQ(RecordStore::openRecordStore("B", false)->getNumRecords(), 1);
+}
+
 TEST_F(RmsLoadTest, AFileThatCannotBeOpenedIsKeptToo) {
     // Running as root defeats permission bits, so a folder stands for an unreadable file.
     std::filesystem::create_directories("rms.dat/contents");

@@ -1,7 +1,6 @@
 #include "midp/rms/RecordStore.h"
 
 #include "host/Emulator.h"
-#include "midp/rms/RecordEnumeration.h"
 #include "midp/rms/RmsFile.h"
 #include "midp/rms/RmsTables.h"
 
