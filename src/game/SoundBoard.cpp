@@ -26,12 +26,14 @@ void SoundBoard::play(Cue cue) {
 void SoundBoard::queue(Cue cue) {
     std::weak_ptr<SoundBoard> board = weak_from_this();
     m_tasks->post([board, cue] {
-        if (auto self = board.lock()) {
-            if (!self->m_loaded) {
-                self->load();
-            }
-            self->perform(cue);
+        auto self = board.lock();
+        if (!self || (cue == Cue::MusicOff && !self->m_loaded)) {
+            return; // nothing plays yet, so nothing to stop
         }
+        if (!self->m_loaded) {
+            self->load();
+        }
+        self->perform(cue);
     });
 }
 
