@@ -3,7 +3,8 @@
 
 usage: bench_table.py DOC RESULT.json...
 
-Each benchmark BM_<Name>[/args] is paired with BM_<Name>_Baseline[/args] from the same file.
+Each benchmark BM_<Name>[/args] is paired with BM_<Name>_Baseline[/args] from the same file,
+and with any further baselines BM_<Name>_Baseline<Variant>[/args] (one row each).
 The figure and the baseline are the median real time per iteration over the repetitions; the
 ratio is figure / baseline. The table sits between the BEGIN/END markers in DOC; everything
 else in DOC is left as it is.
@@ -47,13 +48,25 @@ def display_name(run_name):
     return "/".join(kept)
 
 
-def baseline_name(run_name):
+def split_name(run_name):
     head, sep, args = run_name.partition("/")
-    return head + BASELINE_SUFFIX + sep + args
+    return head, sep + args
 
 
 def is_baseline(run_name):
-    return run_name.partition("/")[0].endswith(BASELINE_SUFFIX)
+    return BASELINE_SUFFIX in split_name(run_name)[0]
+
+
+def baselines_of(run_name, results):
+    """The baselines of BM_X/args: BM_X_Baseline/args first, then BM_X_Baseline<Variant>/args."""
+    head, args = split_name(run_name)
+    found = []
+    for name in results:
+        other_head, other_args = split_name(name)
+        if other_args == args and other_head.startswith(head + BASELINE_SUFFIX):
+            variant = other_head[len(head + BASELINE_SUFFIX):]
+            found.append((variant, results[name]))
+    return sorted(found, key=lambda pair: pair[0] != "")
 
 
 def format_time(value, unit):
@@ -102,20 +115,24 @@ def table_rows(paths, machine, date):
         for name, own in results.items():
             if is_baseline(name):
                 continue
-            base = results.get(baseline_name(name))
             figure = f"error: {own['error']}" if "error" in own else own["text"]
-            if base is None:
-                baseline, ratio = "none", "-"
-            elif "error" in base:
-                baseline, ratio = f"error: {base['error']}", "-"
-            else:
-                baseline = base["text"]
-                ratio = "-"
-                if "error" not in own and base["time"] > 0:
-                    own_s = own["time"] * SECONDS_PER_UNIT[own["unit"]]
-                    base_s = base["time"] * SECONDS_PER_UNIT[base["unit"]]
-                    ratio = f"{own_s / base_s:.2f}"
-            rows.append(f"| `{executable}` {name} | {figure} | {baseline} | {ratio} | {machine} | {date} |")
+            pairs = baselines_of(name, results) or [("", None)]
+            for variant, base in pairs:
+                label = f" ({variant})" if variant else ""
+                if base is None:
+                    baseline, ratio = "none", "-"
+                elif "error" in base:
+                    baseline, ratio = f"error: {base['error']}{label}", "-"
+                else:
+                    baseline = base["text"] + label
+                    ratio = "-"
+                    if "error" not in own and base["time"] > 0:
+                        own_s = own["time"] * SECONDS_PER_UNIT[own["unit"]]
+                        base_s = base["time"] * SECONDS_PER_UNIT[base["unit"]]
+                        ratio = f"{own_s / base_s:.2f}"
+                rows.append(
+                    f"| `{executable}` {name} | {figure} | {baseline} | {ratio} | {machine} | {date} |"
+                )
     return rows
 
 
