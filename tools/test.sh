@@ -33,6 +33,11 @@ if ! bash tools/setup.sh; then
     exit 1
 fi
 
+# Let ccache share objects between clones in different folders (a CI clone reuses what the
+# last run on the same machine compiled); the compile commands still decide every hit.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
