@@ -6,12 +6,9 @@
 #include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
-#include "midp/rms/ByteArray.h"
 #include "platform/font/SystemFont.h"
 #include "platform/raster/DrawContext.h"
-#include "render2d/PNGReader.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <tuple>
@@ -218,22 +215,12 @@ std::shared_ptr<Font> Font::getCachedFont(jint face, jint style, jint size) {
 }
 
 std::shared_ptr<Image> Font::emuDecodeSheet(const Array<jbyte>& png, const Array<jint>& color) {
-    try {
-        // Recolouring works in place: a new colour recolours a copy of the file.
-        const Array<jbyte> bytes =
-            color.isNull() ? png : Emulator::changePal(png.clone(), Array<jint>{0x000000}, color);
-        kxemu::ByteArray buffer(bytes);
-        const std::shared_ptr<kxemu::platform::Surface> picture = kxemu::PNGReader().read(buffer);
-        const std::shared_ptr<Image> sheet =
-            Image::createImage(picture->width(), picture->height());
-        std::copy(picture->pixels(), picture->pixels() + picture->width() * picture->height(),
-                  sheet->emuRaster()->pixels());
-        return sheet;
-    } catch (const java::lang::Throwable& error) {
-        error.printStackTrace();
-        Emulator::printLine("Error leyendo data Imagen");
-        return std::make_shared<Image>();
-    }
+    // Recolouring works in place: a new colour recolours a copy of the file. A sheet that does
+    // not recolour or decode has been reported by loadImage and gives an image without pixels.
+    std::shared_ptr<kxemu::platform::Surface> picture =
+        color.isNull() ? Emulator::loadImage(png, nullptr, nullptr)
+                       : Emulator::loadImage(png.clone(), Array<jint>{0x000000}, color);
+    return Image::createImage(std::move(picture));
 }
 
 // ---- Measuring -----------------------------------------------------------------------------
@@ -247,7 +234,8 @@ jint Font::bitmapAdvance(jchar ch) const {
     if (glyph < 0 || glyph >= recordCount()) {
         return 0;
     }
-    return emuFontCor[glyph * RECORD_SIZE + RECORD_WIDTH];
+    // In range by the check above: read without a second bounds check (measuring is hot).
+    return emuFontCor.data()[glyph * RECORD_SIZE + RECORD_WIDTH];
 }
 
 jint Font::getHeight() const {
