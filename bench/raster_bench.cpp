@@ -8,6 +8,8 @@
 // installed. Both frame figures are the drawing thread's CPU time per frame (reported as manual
 // time), so a busy machine slows neither: "frames per second on one core". The other
 // baselines are plain loops doing the same pixel work without clipping or compositing.
+#include "host/Emulator.h"
+#include "host/Resources.h"
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
@@ -25,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -76,6 +79,33 @@ template <class PixelOf> std::shared_ptr<Image> makeImage(int width, int height,
         }
     }
     return image;
+}
+
+// The bitmap font set of a 240 x 320 handset, registered as packaged resources from the
+// source tree (the benchmark does not link the game's resources). True when it loaded.
+bool useHandsetFonts() {
+    static const bool loaded = [] {
+        static std::vector<std::vector<std::uint8_t>> files;
+        files.reserve(12);
+        const std::filesystem::path folder =
+            std::filesystem::path(KX_SOURCE_DIR) / "fonts/KorvexEmuFonts/SE-S700";
+        for (const char* size : {"small", "medium", "large"}) {
+            for (const char* style : {"plain", "bold"}) {
+                for (const char* extension : {".cor", ".png"}) {
+                    const std::string name = std::string(size) + "_" + style + extension;
+                    std::ifstream in(folder / name, std::ios::binary);
+                    files.emplace_back(std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>());
+                    kxemu::Resources::add("KorvexEmuFonts/SE-S700/" + name, files.back().data(),
+                                          files.back().size());
+                }
+            }
+        }
+        kxemu::Emulator::emuHandsetFont = "SE-S700";
+        Font::emuReloadFonts();
+        return Font::getDefaultFont()->emuFontImg != nullptr;
+    }();
+    return loaded;
 }
 
 struct Frame {
@@ -166,6 +196,10 @@ double threadCpuSeconds() {
 }
 
 void BM_Frame(benchmark::State& state) {
+    if (!useHandsetFonts()) {
+        state.SkipWithError("the SE-S700 bitmap fonts under fonts/KorvexEmuFonts did not load");
+        return;
+    }
     Frame frame;
     for (auto _ : state) {
         const double start = threadCpuSeconds();
@@ -253,6 +287,10 @@ BENCHMARK(BM_Frame_Baseline)->UseManualTime()->Iterations(1000);
 
 // The parts of the frame on their own (no baseline: they add up to BM_Frame).
 void BM_FramePart(benchmark::State& state, void (Frame::*part)()) {
+    if (!useHandsetFonts()) {
+        state.SkipWithError("the SE-S700 bitmap fonts under fonts/KorvexEmuFonts did not load");
+        return;
+    }
     Frame frame;
     frame.fill();
     for (auto _ : state) {

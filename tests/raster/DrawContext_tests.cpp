@@ -3,6 +3,8 @@
 // desktop Java 2D library), never produced by the code under test.
 #include "platform/raster/DrawContext.h"
 
+#include "platform/raster/Compositing.h"
+
 #include "raster/support/PixelArt.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,10 @@ TEST(DrawContextFill, HugeCoordinatesDoNotOverflow) {
     c.g.translate(-INT_MAX, 0);
     c.g.fillRect(INT_MIN, 1, INT_MAX, 1); // ends left of the surface
     c.g.fillRect(-2, 1, INT_MAX, 1);
+    c.g.translate(INT_MAX, 0);
+    c.g.fillRect(INT_MAX, 0, 5, 5); // starts far right of the surface
+    c.g.drawRect(INT_MAX, 0, 5, 5);
+    c.g.translate(-INT_MAX, 0);
     c.g.setClip(INT_MIN, INT_MIN, INT_MAX, INT_MAX); // bottom-right corner at (-1, -1)
     EXPECT_EQ(c.g.clipWidth(), 0);
     EXPECT_TRUE(surfaceMatches(c.surface, {"....", "####", "...."}, kLegend));
@@ -350,6 +356,48 @@ TEST(DrawContextClip, ClippedDrawingIsTheUnclippedPictureCut) {
                 ASSERT_EQ(clipped.surface.row(y)[x], expected)
                     << "round " << round << " shape " << shape << " at " << x << "," << y;
             }
+        }
+    }
+}
+
+// Rows are composited four pixels at a time where the processor allows; every group kind (all
+// opaque, all transparent, only opaque and transparent, partial alpha, over opaque and over
+// translucent pixels) and every row length and direction must give what compositing the
+// pixels one by one gives.
+TEST(DrawContextBlend, RowsMatchPixelByPixelCompositing) {
+    using kxemu::platform::compositing::blendRow;
+    using kxemu::platform::compositing::sourceOver;
+    std::uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const std::uint32_t alphaSets[][4] = {{0xFF, 0xFF, 0xFF, 0xFF},
+                                          {0x00, 0x00, 0x00, 0x00},
+                                          {0x00, 0xFF, 0x00, 0xFF},
+                                          {0x80, 0xFF, 0x00, 0x01},
+                                          {0xFE, 0x40, 0xC0, 0x7F}};
+    for (int round = 0; round < 2000; ++round) {
+        const int count = round % 14;
+        const std::uint32_t* alphas = alphaSets[(round / 14) % 5];
+        const bool opaqueBehind = (round / 70) % 2 == 0;
+        std::uint32_t source[16];
+        std::uint32_t dst[16];
+        std::uint32_t expected[16];
+        for (int k = 0; k < 16; ++k) {
+            source[k] = alphas[next() % 4] << 24 | (next() & 0xFFFFFF);
+            dst[k] = (opaqueBehind ? 0xFF000000u : next() & 0xFF000000u) | (next() & 0xFFFFFF);
+            expected[k] = dst[k];
+        }
+        const bool mirrored = round % 3 == 0;
+        const std::uint32_t* start = mirrored ? source + 15 : source;
+        const std::ptrdiff_t step = mirrored ? -1 : 1;
+        for (int k = 0; k < count; ++k) {
+            expected[k] = sourceOver(start[k * step], expected[k]);
+        }
+        blendRow(dst, start, step, count);
+        for (int k = 0; k < 16; ++k) {
+            ASSERT_EQ(dst[k], expected[k]) << "round " << round << " pixel " << k;
         }
     }
 }

@@ -96,14 +96,23 @@ inline void blendFour(std::uint32_t* dst, __m128i s) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
     const __m128i srcAlpha = _mm_and_si128(s, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(srcAlpha, alphaMask)) == 0xFFFF) {
+    const __m128i opaque = _mm_cmpeq_epi32(srcAlpha, alphaMask);
+    const int opaqueBits = _mm_movemask_epi8(opaque);
+    if (opaqueBits == 0xFFFF) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
         return;
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(srcAlpha, zero)) == 0xFFFF) {
+    const int transparentBits = _mm_movemask_epi8(_mm_cmpeq_epi32(srcAlpha, zero));
+    if (transparentBits == 0xFFFF) {
         return;
     }
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    if ((opaqueBits | transparentBits) == 0xFFFF) {
+        // Only opaque and transparent pixels (sprite edges, glyphs): pick one or the other.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, d)));
+        return;
+    }
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
         alignas(16) std::uint32_t pixels[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(pixels), s);

@@ -104,15 +104,15 @@ void DrawContext::clipRect(int x, int y, int width, int height) {
 }
 
 void DrawContext::fillDeviceRect(long long x0, long long y0, long long x1, long long y1) {
-    const int left = static_cast<int>(std::max<long long>(x0, m_clipX0));
-    const int top = static_cast<int>(std::max<long long>(y0, m_clipY0));
-    const int right = static_cast<int>(std::min<long long>(x1, m_clipX1));
-    const int bottom = static_cast<int>(std::min<long long>(y1, m_clipY1));
+    const long long left = std::max<long long>(x0, m_clipX0);
+    const long long top = std::max<long long>(y0, m_clipY0);
+    const long long right = std::min<long long>(x1, m_clipX1);
+    const long long bottom = std::min<long long>(y1, m_clipY1);
     if (left >= right || top >= bottom) {
         return;
     }
-    for (int row = top; row < bottom; ++row) {
-        compositing::fillRow(m_target->row(row) + left, right - left, m_color);
+    for (int row = static_cast<int>(top); row < bottom; ++row) {
+        compositing::fillRow(m_target->row(row) + left, static_cast<int>(right - left), m_color);
     }
 }
 

@@ -19,7 +19,7 @@ public class Reference {
     // The test picture: the same function as in the C++ script runner.
     static int patternPixel(int i, int j) {
         int[] alphas = {0x00, 0x40, 0x80, 0xC0, 0xFF, 0xFF, 0xFF};
-        int a = alphas[(i * 7 + j * 13) % alphas.length];
+        int a = alphas[(i * 3 + j * 5) % alphas.length];
         int r = (i * 37 + j * 11) & 0xFF;
         int g = (i * 5 + j * 59 + 17) & 0xFF;
         int b = (i * i + 3 * j * j + 99) & 0xFF;

@@ -44,7 +44,7 @@ std::optional<std::filesystem::path> findOnPath(const std::string& program) {
 
 std::uint32_t patternPixel(int i, int j) {
     static constexpr std::uint32_t kAlphas[] = {0x00, 0x40, 0x80, 0xC0, 0xFF, 0xFF, 0xFF};
-    const std::uint32_t a = kAlphas[(i * 7 + j * 13) % 7];
+    const std::uint32_t a = kAlphas[(i * 3 + j * 5) % 7];
     const std::uint32_t r = (i * 37 + j * 11) & 0xFF;
     const std::uint32_t g = (i * 5 + j * 59 + 17) & 0xFF;
     const std::uint32_t b = (i * i + 3 * j * j + 99) & 0xFF;
