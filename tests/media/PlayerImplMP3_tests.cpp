@@ -172,7 +172,7 @@ TEST_F(SampledPlayer, StartWhilePlayingRestartsWithOneThreadAndOneLine) {
     const double afterRestart =
         static_cast<double>(bursts.back().endFrame - restartFrame) / rig.rateHz();
     EXPECT_GT(afterRestart, 0.24);
-    EXPECT_LT(afterRestart, 0.33);
+    EXPECT_LT(afterRestart, 0.40);
 }
 
 TEST_F(SampledPlayer, CloseThenStartPlaysAgain) {

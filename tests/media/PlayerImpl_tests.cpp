@@ -1,6 +1,7 @@
 #include "media/support/AudioRig.h"
 #include "midp/media.h"
 #include "midp/media/PlayerImpl.h"
+#include "platform/audio/MidiSequencer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ constexpr double kPassSeconds = 0.5;
 
 class MidiPlayer : public ::testing::Test {
 protected:
+    // Loads the sound font before anything is timed: the first synthesizer takes a while.
+    void SetUp() override {
+        std::string error;
+        auto sequencer = rig.system().midi().openSequencer(error);
+        ASSERT_NE(sequencer, nullptr) << error;
+        sequencer->close();
+    }
     std::shared_ptr<PlayerImpl> load(const std::vector<std::uint8_t>& bytes) {
         auto player = std::dynamic_pointer_cast<PlayerImpl>(
             Manager::createPlayer(std::make_shared<java::io::ByteArrayInputStream>(

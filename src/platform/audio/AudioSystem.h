@@ -28,7 +28,7 @@ struct AudioOptions {
     std::string driver;
     std::string soundFontPath;
     // Line buffer, in milliseconds of sound.
-    int lineBufferMs = 100;
+    int lineBufferMs = 150;
     // Load one MIDI synthesizer on a background thread right away.
     bool warmUpMidi = true;
 };

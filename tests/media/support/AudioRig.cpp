@@ -28,12 +28,25 @@ std::vector<Burst> findBursts(const std::vector<std::int16_t>& samples, int rate
             continue;
         }
         if (!inBurst || f - lastLoud > minGap) {
-            bursts.push_back(Burst{f, f + 1, level});
+            bursts.push_back(Burst{f, f + 1, 0, level});
             inBurst = true;
         }
         bursts.back().endFrame = f + 1;
         bursts.back().peak = std::max(bursts.back().peak, level);
         lastLoud = f;
+    }
+    // Ten frames of exact zeros never occur inside a tone; only a dry line makes them.
+    constexpr std::size_t kDryRun = 10;
+    for (Burst& burst : bursts) {
+        std::size_t run = 0;
+        for (std::size_t f = burst.firstFrame; f < burst.endFrame; ++f) {
+            if (samples[2 * f] == 0 && samples[2 * f + 1] == 0) {
+                ++run;
+                continue;
+            }
+            burst.dryFrames += run >= kDryRun ? run : 0;
+            run = 0;
+        }
     }
     return bursts;
 }

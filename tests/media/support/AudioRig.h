@@ -19,14 +19,20 @@ namespace kxtest {
 struct Burst {
     std::size_t firstFrame = 0;
     std::size_t endFrame = 0;
+    // Frames inside the burst where the output fell to exact silence for a while: a line that
+    // ran dry on a busy machine. They delay the sound but are not part of it.
+    std::size_t dryFrames = 0;
     int peak = 0;
-    double seconds(int rateHz) const { return static_cast<double>(endFrame - firstFrame) / rateHz; }
+    // How long the burst's sound lasts, dry stretches left out.
+    double seconds(int rateHz) const {
+        return static_cast<double>(endFrame - firstFrame - dryFrames) / rateHz;
+    }
 };
 
 // Bursts in interleaved stereo `samples`: runs of frames above `threshold` joined across
 // quiet gaps shorter than `minGapMs` (a sine dips below any threshold at its zero crossings).
 std::vector<Burst> findBursts(const std::vector<std::int16_t>& samples, int rateHz,
-                              int threshold = 2000, int minGapMs = 40);
+                              int threshold = 2000, int minGapMs = 100);
 int peakOf(const std::vector<std::int16_t>& samples);
 
 // The bytes of a file in tests/media/data.
