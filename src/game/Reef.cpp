@@ -14,6 +14,14 @@ constexpr jint kShardLife = 45;
 constexpr jint kBounceBubbles = 3;
 constexpr jfloat kPearlReach = 14.0f;
 constexpr jfloat kHardestAfterPixels = 6000.0f;
+// Ledges within a leap of the start lie to the side of the fish: the first thing a round asks
+// is to steer, and a fish that never does falls when the start ledge crumbles.
+constexpr jfloat kOpeningHeight = 150.0f;
+// After the first seconds the view also rises by itself, faster as the reef gets harder, so
+// a fish that dawdles is left behind.
+constexpr jint kCreepAfterFrames = 180;
+constexpr jfloat kCreepSlowest = 0.45f;
+constexpr jfloat kCreepFastest = 0.8f;
 
 } // namespace
 
@@ -153,6 +161,9 @@ void Reef::followFish() {
     if (target < m_cameraY) {
         m_cameraY += (target - m_cameraY) * kCameraEase;
     }
+    if (m_frames > kCreepAfterFrames) {
+        m_cameraY -= kCreepSlowest + (kCreepFastest - kCreepSlowest) * difficultyAt(m_cameraY);
+    }
 }
 
 void Reef::moveLedges() {
@@ -226,6 +237,16 @@ Ledge Reef::nextLedge(jfloat y) {
     }
     const jint room = std::max(m_width - ledgeWidth(ledge), 1);
     ledge.x = static_cast<jfloat>(m_random.nextInt(room));
+    if (y > m_startY - kOpeningHeight) {
+        // Keep the ledge out of reach of a fish leaping straight up from the start.
+        const jint reach = static_cast<jint>(kLandingReach) + 1;
+        const jint lastLeftX = m_width / 2 - reach - ledgeWidth(ledge);
+        const jint firstRightX = m_width / 2 + reach;
+        const jint spread = m_random.nextInt(room / 2 + 1);
+        ledge.x = static_cast<jfloat>(
+            m_random.nextBoolean() ? std::max(lastLeftX - spread, 0)
+                                   : std::min(firstRightX + spread, m_width - ledgeWidth(ledge)));
+    }
     ledge.bouncesLeft = BOUNCES_PER_LEDGE;
     return ledge;
 }

@@ -109,6 +109,25 @@ TEST_P(ReefSeeds, SteeringIsBoundedWrapsAroundAndTheCameraOnlyClimbs) {
     EXPECT_TRUE(wrapped) << "the fish never crossed an edge of the reef";
 }
 
+TEST_P(ReefSeeds, AFishThatNeverSteersFallsWhenTheStartLedgeCrumbles) {
+    Reef reef(kWidth, kHeight, GetParam());
+    const jfloat startSurface = reef.fish().y;
+    jint bounces = 0;
+    jint frame = 0;
+    for (; frame < kFramesEnough && !reef.over(); ++frame) {
+        const jint events = reef.step(0);
+        if ((events & Reef::EVENT_BOUNCE) != 0) {
+            ++bounces;
+            EXPECT_EQ(reef.fish().y, startSurface) << "no ledge of the opening is straight above";
+            EXPECT_EQ((events & Reef::EVENT_CRUMBLE) != 0, bounces == Reef::BOUNCES_PER_LEDGE);
+        }
+    }
+    EXPECT_EQ(bounces, Reef::BOUNCES_PER_LEDGE);
+    EXPECT_TRUE(reef.over());
+    // Three leaps of 64 frames and the fall: the same short round for every reef.
+    EXPECT_LT(frame, 400);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReefSeeds, testing::Values(1, 42, 1234567, -99, 20240613));
 
 TEST(Reef, SteeringTurnsTheFishAndTheWaterSlowsItDown) {
