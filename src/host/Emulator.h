@@ -212,6 +212,10 @@ private:
     std::atomic<std::int64_t> maxFpsNanos{0};
     std::atomic<bool> screenModeChangeRequested{false};
     std::atomic<bool> m_mainLoopRunning{false};
+    // While the window closes: the steps still to finish (the MIDlet's clean-up, and the main
+    // loop when one runs) before the run ends.
+    std::atomic<bool> m_closing{false};
+    std::atomic<int> m_closeStepsLeft{0};
     std::atomic<jint> m_framesPresented{0};
     std::shared_ptr<java::lang::Thread> m_emulatorThread;
     std::shared_ptr<javax::microedition::midlet::MIDlet> m_midlet;
@@ -232,6 +236,7 @@ private:
     void holdWhileDebugPaused();
     void onWindowThread(std::function<void()> task);
     void presentScreenBuffer();
+    void closeStepDone();
     void countPresentedFrame();
 };
 

@@ -84,7 +84,9 @@ void Emulator::run() {
     printLine("MIDlet Stopped!");
     printLine("===============");
     printLine(" ");
-    if (!applet) {
+    if (m_closing) {
+        closeStepDone();
+    } else if (!applet) {
         emuExit(0);
     }
     emuMIDletStarted = false;
@@ -116,8 +118,10 @@ bool Emulator::startMIDlet() {
         emuExit(-3);
         return false;
     }
-    // A notifyDestroyed issued during startApp is forgotten.
-    emuForceExit = false;
+    // A notifyDestroyed issued during startApp is forgotten; a closed window is not.
+    if (!m_closing) {
+        emuForceExit = false;
+    }
     return true;
 }
 

@@ -339,24 +339,34 @@ void Emulator::windowEvent(int id) {
 }
 
 void Emulator::windowClosing() {
-    emuForceExit = true;
-    try {
-        if (javax::microedition::midlet::MIDlet* current =
-                javax::microedition::midlet::MIDlet::currentMIDlet) {
-            javax::microedition::midlet::MIDletHost::destroyApp(*current, true);
-        }
-    } catch (...) {
-        // The MIDlet's own clean-up failing must not keep the window open.
-    }
-    if (!m_mainLoopRunning) {
-        emuExit(0);
+    if (m_closing.exchange(true)) {
         return;
     }
-    // The main loop ends the run; should it be stuck in a task, end it anyway.
-    std::thread([this] {
-        std::this_thread::sleep_for(kCloseGrace);
+    emuForceExit = true;
+    // The run ends once the MIDlet's clean-up has returned and the main loop (if the emulator
+    // thread is still at work) has stopped, so a game saving in destroyApp is not cut short;
+    // and it ends after kCloseGrace in any case, should either never finish. The clean-up runs
+    // off the window thread so that it cannot keep the loop from noticing the deadline.
+    const bool loopRunning = m_emulatorThread && m_emulatorThread->isAlive();
+    m_closeStepsLeft = loopRunning ? 2 : 1;
+    m_window->requestExitAfter(0, kCloseGrace);
+    std::make_shared<Thread>([this] {
+        try {
+            if (javax::microedition::midlet::MIDlet* current =
+                    javax::microedition::midlet::MIDlet::currentMIDlet) {
+                javax::microedition::midlet::MIDletHost::destroyApp(*current, true);
+            }
+        } catch (...) {
+            // The MIDlet's own clean-up failing must not keep the window open.
+        }
+        closeStepDone();
+    })->start();
+}
+
+void Emulator::closeStepDone() {
+    if (m_closeStepsLeft.fetch_sub(1) == 1) {
         emuExit(0);
-    }).detach();
+    }
 }
 
 // ---- The run -------------------------------------------------------------------------------

@@ -202,15 +202,32 @@ TEST(Emulator, FramesOptionEndsTheRunAfterThatManyFrames) {
     expectNoSanitizerReport(run);
 }
 
-// Closing the window (SIGTERM arrives as a close request) ends a running game with status 0.
+// Closing the window (SIGTERM arrives as a close request) while the game draws: destroyApp(true)
+// runs, the main loop ends and the run ends with status 0.
 TEST(Emulator, ClosingTheWindowEndsTheRun) {
     ScratchDir dir;
     RunOptions options;
-    options.terminateAfter = std::chrono::milliseconds(800);
-    const RunResult run = runHeadless(kGame, {"-canvas", "240", "320"}, dir, options);
+    options.terminateOnOutput = "probe: looping";
+    const RunResult run =
+        runHeadless(kProbeHost, {"-canvas", "64", "64", "-MIDletClass", "Looper"}, dir, options);
     EXPECT_TRUE(run.terminated);
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(run.outHasLine("probe: destroyApp(true)")) << run.out;
     EXPECT_TRUE(run.outHasLine("MIDlet Stopped!")) << run.out;
+    expectNoSanitizerReport(run);
+}
+
+// A destroyApp that never returns cannot keep a closed window's process alive.
+TEST(Emulator, ClosingTheWindowEndsTheRunEvenWhenDestroyAppHangs) {
+    ScratchDir dir;
+    RunOptions options;
+    options.terminateOnOutput = "probe: looping";
+    const RunResult run = runHeadless(
+        kProbeHost, {"-canvas", "64", "64", "-MIDletClass", "StuckLooper"}, dir, options);
+    EXPECT_TRUE(run.terminated);
+    ASSERT_TRUE(run.exited) << "still running after SIGTERM";
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(run.outHasLine("probe: destroyApp(true)")) << run.out;
     expectNoSanitizerReport(run);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using javax::microedition::lcdui::Canvas;
 using javax::microedition::lcdui::Graphics;
 using kxemu::Emulator;
@@ -165,10 +167,10 @@ TEST_F(EmulatorCore, UpdateShowsOnlyAWaitingFrameAndCountsFrames) {
     EXPECT_EQ(window.presents, 1);
     EXPECT_EQ(window.lastZoom, 3);
     EXPECT_FALSE(Emulator::emuMakePaint);
-    EXPECT_FALSE(window.exitStatus);
+    EXPECT_FALSE(window.exitStatus());
     Emulator::emuMakePaint = true;
     emulator->update();
-    EXPECT_EQ(window.exitStatus, 0) << "-frames 2 ends the run after the second frame";
+    EXPECT_EQ(window.exitStatus(), 0) << "-frames 2 ends the run after the second frame";
 }
 
 TEST_F(EmulatorCore, RepaintOnTheWindowThreadPaintsAndShowsWithoutWaiting) {
@@ -246,10 +248,18 @@ TEST_F(EmulatorCore, WindowEventsBeforeTheMIDletStartedAreIgnored) {
     EXPECT_EQ(canvas->hidden + canvas->shown, 0);
 }
 
-TEST_F(EmulatorCore, ClosingTheWindowWithoutAMainLoopEndsTheRunAtOnce) {
+TEST_F(EmulatorCore, ClosingTheWindowWithoutAMainLoopEndsTheRunAfterTheCleanUp) {
     emulator->windowClosing();
     EXPECT_TRUE(Emulator::emuForceExit);
-    EXPECT_EQ(window.exitStatus, 0);
+    {
+        std::lock_guard lock(window.exitMutex);
+        EXPECT_EQ(window.exitDeadlineStatus, 0) << "a deadline in case the clean-up hangs";
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!window.exitStatus() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(window.exitStatus(), 0);
     Emulator::emuForceExit = false;
 }
 

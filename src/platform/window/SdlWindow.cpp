@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
+std::int64_t steadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // True when the surface stores pixels as 32-bit 0x??RRGGBB words, as our frames are.
 bool isNativeLayout(const SDL_Surface* surface) {
     const SDL_PixelFormat* format = surface->format;
@@ -227,7 +233,12 @@ void SdlWindow::updateSurface() {
 int SdlWindow::runEventLoop(WindowListener& listener) {
     SDL_Event event;
     while (!m_exitRequested) {
-        if (SDL_WaitEvent(&event) == 0) {
+        const std::int64_t deadline = m_exitDeadline;
+        if (deadline != 0 && steadyNanos() >= deadline) {
+            return m_deadlineStatus;
+        }
+        // With a deadline pending, wake up regularly to notice it.
+        if (SDL_WaitEventTimeout(&event, deadline != 0 ? 20 : -1) == 0) {
             continue;
         }
         dispatch(event, listener);
@@ -336,6 +347,12 @@ void SdlWindow::runQueuedTasks() {
     for (auto& task : tasks) {
         task();
     }
+}
+
+void SdlWindow::requestExitAfter(int status, std::chrono::milliseconds delay) {
+    m_deadlineStatus = status;
+    m_exitDeadline = steadyNanos() + std::chrono::nanoseconds(delay).count();
+    wake();
 }
 
 void SdlWindow::requestExit(int status) {

@@ -46,6 +46,7 @@ public:
     void invokeAndWait(std::function<void()> task) override;
     void invokeLater(std::function<void()> task) override;
     void requestExit(int status) override;
+    void requestExitAfter(int status, std::chrono::milliseconds delay) override;
 
 private:
     SDL_Window* m_window = nullptr;
@@ -54,6 +55,9 @@ private:
     std::atomic<bool> m_repaintPending{false};
     std::atomic<bool> m_exitRequested{false};
     std::atomic<int> m_exitStatus{0};
+    // Steady-clock time (ns) by which the loop ends with m_deadlineStatus; 0 = none.
+    std::atomic<std::int64_t> m_exitDeadline{0};
+    std::atomic<int> m_deadlineStatus{0};
     std::mutex m_tasksMutex;
     std::deque<std::function<void()>> m_tasks;
     // The area the last present covered with pixels; the rest of the surface is black.

@@ -41,6 +41,7 @@ public:
     void invokeLater(std::function<void()> task) override;
     // Records the status; the embedding program's process goes on.
     void requestExit(int status) override;
+    void requestExitAfter(int status, std::chrono::milliseconds) override { requestExit(status); }
 
     // On the embedder's thread: lets `listener` paint (showing a waiting frame), then copies
     // the shown frame into the top-left corner of `target`.

@@ -7,6 +7,7 @@
 
 #include "platform/raster/Surface.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ public:
     virtual void invokeLater(std::function<void()> task) = 0;
     // Ends runEventLoop with `status`.
     virtual void requestExit(int status) = 0;
+    // Ends runEventLoop with `status` after `delay` at the latest, unless it ends sooner.
+    virtual void requestExitAfter(int status, std::chrono::milliseconds delay) = 0;
 };
 
 // The desktop's window (SDL2).

@@ -112,8 +112,44 @@ protected:
     void destroyApp(bool) override {}
 };
 
+// Repaints in a loop until the window closes; StuckLooper's destroyApp then never returns.
+class Looper : public MIDlet {
+public:
+    explicit Looper(bool hangInDestroy = false) : m_hangInDestroy(hangInDestroy) {}
+
+protected:
+    void startApp() override {
+        auto canvas = std::make_shared<PlainCanvas>();
+        std::make_shared<java::lang::Thread>([canvas] {
+            canvas->repaint();
+            report("looping");
+            for (;;) {
+                canvas->repaint();
+                java::lang::Thread::sleep(5);
+            }
+        })->start();
+    }
+    void pauseApp() override {}
+    void destroyApp(bool unconditional) override {
+        report(std::string("destroyApp(") + (unconditional ? "true" : "false") + ")");
+        while (m_hangInDestroy) {
+            java::lang::Thread::sleep(100);
+        }
+    }
+
+private:
+    const bool m_hangInDestroy;
+};
+
+class StuckLooper : public Looper {
+public:
+    StuckLooper() : Looper(true) {}
+};
+
 } // namespace
 
 KX_MIDLET(PacedFrames);
+KX_MIDLET(Looper);
+KX_MIDLET(StuckLooper);
 KX_MIDLET(ZoomProbe);
 KX_MIDLET(FullScreenProbe);

@@ -116,7 +116,9 @@ RunResult runProcess(const std::string& executable, const std::vector<std::strin
             errOpen = drain(errPipe[0], result.err);
         }
         const auto elapsed = std::chrono::steady_clock::now() - started;
-        if (!result.terminated && elapsed > options.terminateAfter) {
+        const bool marked = !options.terminateOnOutput.empty() &&
+                            result.out.find(options.terminateOnOutput) != std::string::npos;
+        if (!result.terminated && (marked || elapsed > options.terminateAfter)) {
             kill(pid, SIGTERM);
             result.terminated = true;
         }

@@ -13,7 +13,9 @@ namespace kxtest {
 struct RunOptions {
     std::filesystem::path workingDirectory;
     std::vector<std::pair<std::string, std::string>> environment;
-    // The child gets SIGTERM when it is still running after this long...
+    // The child gets SIGTERM once its standard output contains this text (when not empty),
+    // or when it is still running after terminateAfter...
+    std::string terminateOnOutput;
     std::chrono::milliseconds terminateAfter{20000};
     // ...and SIGKILL this long after that.
     std::chrono::milliseconds killAfter{5000};

@@ -4,6 +4,7 @@
 
 #include "platform/window/Window.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,14 @@ public:
         int lastZoom = 0;
         kxemu::platform::Surface lastFrame;
         int repaintRequests = 0;
-        std::optional<int> exitStatus;
+        // Set from any thread: read through exitStatus().
+        std::optional<int> exitStatusValue;
+        std::optional<int> exitDeadlineStatus;
+        mutable std::mutex exitMutex;
+        std::optional<int> exitStatus() const {
+            std::lock_guard lock(exitMutex);
+            return exitStatusValue;
+        }
     };
 
     // The log outlives the window, which the Emulator owns.
@@ -63,13 +71,20 @@ public:
     }
     kxemu::platform::Surface presentedPixels() override { return m_log.lastFrame; }
     int runEventLoop(kxemu::platform::WindowListener&) override {
-        return m_log.exitStatus.value_or(0);
+        return m_log.exitStatus().value_or(0);
     }
     bool isWindowThread() const override { return true; }
     void requestRepaint() override { ++m_log.repaintRequests; }
     void invokeAndWait(std::function<void()> task) override { task(); }
     void invokeLater(std::function<void()> task) override { task(); }
-    void requestExit(int status) override { m_log.exitStatus = status; }
+    void requestExit(int status) override {
+        std::lock_guard lock(m_log.exitMutex);
+        m_log.exitStatusValue = status;
+    }
+    void requestExitAfter(int status, std::chrono::milliseconds) override {
+        std::lock_guard lock(m_log.exitMutex);
+        m_log.exitDeadlineStatus = status;
+    }
 
 private:
     Log& m_log;
