@@ -10,6 +10,7 @@ using kxemu::Emulator;
 namespace {
 
 constexpr jlong kNanosPerFrame = 1'000'000'000LL / CoralCanvas::FRAMES_PER_SECOND;
+constexpr jlong kCatchUpFrames = 6;
 // While the window is hidden the loop only keeps the pause card up, a few times a second.
 constexpr jlong kHiddenFrameMillis = 100;
 
@@ -42,13 +43,14 @@ void CoralCanvas::loop() {
             deadline = System::nanoTime();
             continue;
         }
-        // Hold 60 frames per second; a loop that fell behind starts counting afresh rather
-        // than rushing to catch up.
+        // Hold 60 frames per second on average: a frame that came late is made up by
+        // shorter waits after it, but a loop that fell far behind (the machine was busy)
+        // starts counting afresh rather than rushing.
         deadline += kNanosPerFrame;
         const jlong now = System::nanoTime();
         if (deadline > now) {
             Thread::sleep((deadline - now) / 1'000'000);
-        } else if (now - deadline > kNanosPerFrame) {
+        } else if (now - deadline > kCatchUpFrames * kNanosPerFrame) {
             deadline = now;
         }
     }
