@@ -8,6 +8,8 @@
 #pragma once
 
 #include "host/CanvasSlot.h"
+#include "host/InputScript.h"
+#include "host/MenuModel.h"
 #include "host/SharedRef.h"
 #include "java/lang.h"
 #include "platform/raster/Surface.h"
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace javax::microedition::lcdui {
@@ -81,6 +84,14 @@ public:
     // 0 = never).
     static inline std::atomic<bool> emuHeadless{false};
     static inline std::atomic<jint> emuMaxFrames{0};
+    // Automation, set during start-up: -input (events replayed at given frames) and
+    // -screenshots (frames saved as screenshots). Frames count from 1, the first presented.
+    static inline std::shared_ptr<const InputScript> emuInputScript;
+    static inline std::set<jint> emuScreenshotFrames;
+    // Reads the -input script and the -screenshots list (either may be null); false after
+    // saying on standard error what is wrong.
+    static bool emuSetUpAutomation(const java::lang::String& scriptPath,
+                                   const java::lang::String& screenshotFrames);
     // Time (ms) of the last window focus event, for the 50 ms debounce.
     static inline std::atomic<jlong> eventTime{java::lang::System::currentTimeMillis()};
 
@@ -162,6 +173,51 @@ public:
     void windowClosing() override;
     void windowEvent(int id) override;
     void paint() override;
+    void keyEvent(bool pressed, int keyCode) override;
+    void mouseButtonEvent(bool pressed, int x, int y, int button) override;
+    void mouseMotionEvent(int x, int y, bool buttonHeld) override;
+    void mouseWheelEvent(int rotation) override;
+
+    // ---- Input (window thread) ---------------------------------------------------------
+    // Desktop virtual key codes to the current canvas: the PC scheme, or the phone keypad
+    // with its developer controls when emuUsePCKeyboard is off.
+    void keyPressed(int keyCode);
+    void keyReleased(int keyCode);
+    // Drawing-area positions; button 1 left, 2 middle, 3 right.
+    void mousePressed(int x, int y, int button);
+    void mouseReleased(int x, int y, int button);
+    void mouseDragged(int x, int y);
+    void mouseMoved(int x, int y);
+    // Unit steps; negative is away from the user (up).
+    void mouseWheelMoved(int rotation);
+
+    // ---- Settings, screenshots, cursor --------------------------------------------------
+    // The full-screen preference from the settings record (full screen when it cannot be
+    // read), applied through setFullScreen.
+    void loadSettings();
+    // Writes the full-screen preference to the settings record; failures are ignored.
+    static void saveSettings();
+    // Saves `picture` as the next free "Screenshots/shot_NN.png"; "Error Grabando: " + path
+    // on failure.
+    void saveScreenShot(const platform::Surface& picture);
+    void showCursor(bool show);
+    void hideCursor() { showCursor(false); }
+    void setCursor(const std::shared_ptr<javax::microedition::lcdui::Image>& img);
+    void setCursor(const std::shared_ptr<javax::microedition::lcdui::Image>& img, jint hotX,
+                   jint hotY);
+
+    // ---- Menus ------------------------------------------------------------------------
+    // The menu table: three menus of records (see menuBarCreate).
+    java::lang::Array<java::lang::Array<java::lang::String>> menusStr;
+    // The menu bar built from menusStr.
+    std::shared_ptr<MenuBar> menuBarCreate();
+    // The item with command `id` among each menu's items and the items of their submenus.
+    static std::shared_ptr<MenuItem> getJMenuItem(const std::shared_ptr<MenuBar>& bar,
+                                                  const java::lang::String& id);
+    // Runs the menu command `id` with the drawing thread held (window thread).
+    void actionPerformed(const java::lang::String& id);
+    // The menu bar attached to the window; none in a build without KXEmuMenuBar.
+    std::shared_ptr<MenuBar> emuMenuBar() const { return m_menuBar; }
 
     // ---- Debug log ----------------------------------------------------------------------
     // "[EMU " + msg + "]" on standard output while the MIDlet has started and -debug is on.
@@ -219,8 +275,39 @@ private:
     std::atomic<jint> m_framesPresented{0};
     std::shared_ptr<java::lang::Thread> m_emulatorThread;
     std::shared_ptr<javax::microedition::midlet::MIDlet> m_midlet;
+    // The next screenshot number to try.
+    std::mutex m_screenShotMutex;
+    jint screenShotCnt = 0;
+    // Cursors (made when the window opens; none where the window has no pointer).
+    std::mutex m_cursorMutex;
+    std::shared_ptr<platform::Cursor> invisibleCursor;
+    std::shared_ptr<platform::Cursor> defaultSystemCursor;
+    std::shared_ptr<platform::Cursor> customizedCursor;
+    bool cursorShown = true;
+    std::shared_ptr<MenuBar> m_menuBar;
+    // Some scripted event could not be queued (said once).
+    bool m_scriptRefused = false;
 
-    bool loadFullScreenPreference() const;
+    void keyPressedPC(int keyCode);
+    void keyReleasedPC(int keyCode);
+    void keyPressedPhone(int keyCode);
+    void keyReleasedPhone(int keyCode);
+    // The phone code of a keypad key in the phone scheme; nullopt for other keys.
+    static std::optional<jint> phoneKeyCode(int keyCode);
+    void startIncomingCall();
+    void endIncomingCall();
+    void cycleZoom();
+    // Canvas pixels of a drawing-area position, kept in lastMouseX/Y.
+    void trackPointer(int x, int y);
+    void emuSetUpCursors();
+    void setShownCursor(const std::shared_ptr<platform::Cursor>& cursor);
+    void runMenuCommand(const java::lang::String& id);
+    void afterSizeCommand();
+    void fillMenusStr();
+    // Screenshots and scripted input of presented frame `frame` (window thread, before the
+    // drawing thread may go on).
+    void emuFramePresented(jint frame);
+
     void openWindow();
     void applyWindowTitle();
     java::lang::String windowTitle() const;
@@ -234,10 +321,12 @@ private:
     void eraseScreen();
     void capFrameRate();
     void holdWhileDebugPaused();
+    // Saves the screen buffer when a screenshot was asked for (drawing thread).
+    void saveRequestedScreenShot();
     void onWindowThread(std::function<void()> task);
     void presentScreenBuffer();
     void closeStepDone();
-    void countPresentedFrame();
+    void countPresentedFrame(jint frame);
 };
 
 } // namespace kxemu

@@ -232,13 +232,25 @@ void Emulator::capFrameRate() {
 
 void Emulator::holdWhileDebugPaused() {
     while (emuMIDletPaused && !emuRunOneTick) {
+        saveRequestedScreenShot();
         if (emuEraseScreenRequest.exchange(false)) {
             eraseScreen();
             forceRender();
         }
         Thread::sleep(50);
     }
+    saveRequestedScreenShot();
     emuRunOneTick = false;
+}
+
+void Emulator::saveRequestedScreenShot() {
+    if (!emuMakeScreenShot.exchange(false)) {
+        return;
+    }
+    std::shared_ptr<javax::microedition::lcdui::Image> image = doubleBufferImg.get();
+    if (const platform::Surface* raster = image ? image->emuRaster() : nullptr) {
+        saveScreenShot(*raster);
+    }
 }
 
 } // namespace kxemu

@@ -41,6 +41,7 @@ Emulator::Emulator(std::unique_ptr<platform::Window> window) : m_window(std::mov
     emuHasPointerEvents = true;
     emuKeyMap = "Generic";
     emuMaxFPS = -1;
+    fillMenusStr();
     emuInstance = this;
 }
 
@@ -63,15 +64,7 @@ void Emulator::emuInit() {
     doubleBufferImg.set(image);
     doubleBufferGfx.set(graphics);
     println("createImage(" + String::valueOf(width) + "x" + String::valueOf(height) + ")");
-
-    const bool fullScreen = loadFullScreenPreference();
-    emuFullScreenEnabled = fullScreen;
-    setFullScreen(fullScreen);
-}
-
-bool Emulator::loadFullScreenPreference() const {
-    // The settings record store is not available yet: a missing store means full screen.
-    return true;
+    loadSettings();
 }
 
 // ---- Window --------------------------------------------------------------------------------
@@ -90,6 +83,10 @@ void Emulator::openWindow() {
         throw java::lang::IllegalStateException("no window could be opened: " + String(error));
     }
     m_window->setAlwaysOnTop(emuAlwaysOnTop);
+    emuSetUpCursors();
+    if (Config::KXEmuMenuBar) {
+        m_menuBar = menuBarCreate();
+    }
     m_windowOpened = true;
 }
 
@@ -199,6 +196,7 @@ void Emulator::rebuildWindow() {
             setIcon(*icon);
         }
     }
+    saveSettings();
 }
 
 // ---- Title and icon ------------------------------------------------------------------------
@@ -267,8 +265,11 @@ void Emulator::update() {
         return;
     }
     presentScreenBuffer();
+    // The drawing thread waits for the flag: the buffer holds still until it is cleared.
+    const jint frame = ++m_framesPresented;
+    emuFramePresented(frame);
     emuMakePaint = false;
-    countPresentedFrame();
+    countPresentedFrame(frame);
 }
 
 void Emulator::presentScreenBuffer() {
@@ -296,9 +297,9 @@ void Emulator::presentScreenBuffer() {
     m_window->present(*raster, zoom);
 }
 
-void Emulator::countPresentedFrame() {
+void Emulator::countPresentedFrame(jint frame) {
     const jint limit = emuMaxFrames;
-    if (limit > 0 && ++m_framesPresented == limit) {
+    if (limit > 0 && frame == limit) {
         emuExit(0);
     }
 }

@@ -93,6 +93,9 @@ Launch::Launch(const Array<String>& args, std::unique_ptr<platform::Window> wind
     printBanner();
     m_emulator = std::make_unique<Emulator>(std::move(window));
     scanOptions(args);
+    if (!Emulator::emuSetUpAutomation(m_inputScriptPath, m_screenshotFrames)) {
+        return;
+    }
     chooseHandsetFont();
     printConfiguration();
     if (m_openGLRequested) {
@@ -114,7 +117,9 @@ void Launch::printBanner() {
          {" ", "KorvexEmu v2.1 - Rev.5", "-------------------------", " ", "usage:",
           "korvexemu -canvas 240 320 -zoom 1 -softkeys -21 -22 -font SI-SL55 -keymap SI-SL55", " ",
           "-headless (no visible window: SDL's offscreen video driver)",
-          "-frames N (end with status 0 after N presented frames)", " "}) {
+          "-frames N (end with status 0 after N presented frames)",
+          "-input FILE (replay the input events of a script, see docs/input-script.md)",
+          "-screenshots N,M,... (save those presented frames as screenshots)", " "}) {
         Emulator::printLine(line);
     }
 }
@@ -164,6 +169,12 @@ void Launch::scanOptions(const Array<String>& args) {
         }
         if (option.at("-frames") && option.takeInt(left) && left > 0) {
             Emulator::emuMaxFrames = left;
+        }
+        if (option.at("-input") && option.takeText(text)) {
+            m_inputScriptPath = text;
+        }
+        if (option.at("-screenshots") && option.takeText(text)) {
+            m_screenshotFrames = text;
         }
     }
 }

@@ -45,6 +45,8 @@ private:
     bool m_openGLRequested = false;
     bool m_started = false;
     java::lang::String m_className;
+    java::lang::String m_inputScriptPath;
+    java::lang::String m_screenshotFrames;
     std::unique_ptr<Emulator> m_emulator;
 
     static void printBanner();

@@ -18,6 +18,8 @@ const std::vector<std::string> kBanner = {
     " ",
     "-headless (no visible window: SDL's offscreen video driver)",
     "-frames N (end with status 0 after N presented frames)",
+    "-input FILE (replay the input events of a script, see docs/input-script.md)",
+    "-screenshots N,M,... (save those presented frames as screenshots)",
     " ",
 };
 

@@ -1,5 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
+#include "platform/window/SdlKeyMap.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -60,9 +62,52 @@ void clearOutside(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight,
     }
 }
 
+// An SDL cursor, freed with its last owner.
+class SdlCursor final : public Cursor {
+public:
+    SdlCursor(SDL_Cursor* cursor, bool owned) : m_cursor(cursor), m_owned(owned) {}
+    ~SdlCursor() override {
+        if (m_owned) {
+            SDL_FreeCursor(m_cursor);
+        }
+    }
+    SdlCursor(const SdlCursor&) = delete;
+    SdlCursor& operator=(const SdlCursor&) = delete;
+    SDL_Cursor* get() const { return m_cursor; }
+
+private:
+    SDL_Cursor* m_cursor;
+    bool m_owned;
+};
+
+int buttonNumber(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_RIGHT:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::uint8_t sdlButtonOf(int button) {
+    switch (button) {
+    case 2:
+        return SDL_BUTTON_MIDDLE;
+    case 3:
+        return SDL_BUTTON_RIGHT;
+    default:
+        return SDL_BUTTON_LEFT;
+    }
+}
+
 } // namespace
 
 SdlWindow::~SdlWindow() {
+    m_cursor.reset();
     if (m_window) {
         SDL_DestroyWindow(m_window);
         SDL_Quit();
@@ -159,6 +204,39 @@ std::vector<DisplayMode> SdlWindow::displayModes() {
         }
     }
     return modes;
+}
+
+std::shared_ptr<Cursor> SdlWindow::createCursor(const Surface& picture, int hotX, int hotY) {
+    if (picture.width() == 0 || picture.height() == 0) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.pixels()), picture.width(), picture.height(), 32,
+        picture.pitch() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    return cursor ? std::make_shared<SdlCursor>(cursor, true) : nullptr;
+}
+
+std::shared_ptr<Cursor> SdlWindow::defaultCursor() {
+    SDL_Cursor* cursor = SDL_GetDefaultCursor();
+    return cursor ? std::make_shared<SdlCursor>(cursor, false) : nullptr;
+}
+
+void SdlWindow::setCursor(const std::shared_ptr<Cursor>& cursor) {
+    const auto* sdl = dynamic_cast<const SdlCursor*>(cursor.get());
+    if (!sdl) {
+        return;
+    }
+    SDL_SetCursor(sdl->get());
+    m_cursor = cursor;
+}
+
+void SdlWindow::showInformation(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), m_window);
 }
 
 void SdlWindow::present(const Surface& frame, int zoom) {
@@ -262,6 +340,40 @@ void SdlWindow::dispatch(const SDL_Event& event, WindowListener& listener) {
         dispatchWindowEvent(event, listener);
         break;
     default:
+        dispatchInputEvent(event, listener);
+        break;
+    }
+}
+
+void SdlWindow::dispatchInputEvent(const SDL_Event& event, WindowListener& listener) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // A held key repeats as more key-down events: one press is one press.
+        const int code = virtualKeyOf(event.key.keysym.sym);
+        if (code != 0 && event.key.repeat == 0) {
+            listener.keyEvent(event.type == SDL_KEYDOWN, code);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        listener.mouseButtonEvent(event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y,
+                                  buttonNumber(event.button.button));
+        break;
+    case SDL_MOUSEMOTION:
+        listener.mouseMotionEvent(event.motion.x, event.motion.y, event.motion.state != 0);
+        break;
+    case SDL_MOUSEWHEEL: {
+        // SDL counts away from the user as positive; the listener the other way round.
+        const int steps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+        if (steps != 0) {
+            listener.mouseWheelEvent(steps);
+        }
+        break;
+    }
+    default:
         break;
     }
 }
@@ -359,6 +471,57 @@ void SdlWindow::requestExit(int status) {
     m_exitStatus = status;
     m_exitRequested = true;
     wake();
+}
+
+bool SdlWindow::postInputEvent(const InputEvent& input) {
+    SDL_Event event{};
+    const std::uint32_t windowId = SDL_GetWindowID(m_window);
+    switch (input.kind) {
+    case InputEvent::Kind::KeyPress:
+    case InputEvent::Kind::KeyRelease: {
+        const bool press = input.kind == InputEvent::Kind::KeyPress;
+        event.type = press ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = windowId;
+        event.key.state = press ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDL_GetKeyFromName(input.keyName.c_str());
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+        break;
+    }
+    case InputEvent::Kind::MousePress:
+    case InputEvent::Kind::MouseRelease: {
+        const bool press = input.kind == InputEvent::Kind::MousePress;
+        event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = windowId;
+        event.button.button = sdlButtonOf(input.button);
+        event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = input.x;
+        event.button.y = input.y;
+        break;
+    }
+    case InputEvent::Kind::MouseMove:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = windowId;
+        event.motion.state = input.button == 0 ? 0 : SDL_BUTTON(sdlButtonOf(input.button));
+        event.motion.x = input.x;
+        event.motion.y = input.y;
+        break;
+    case InputEvent::Kind::Wheel:
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = windowId;
+        event.wheel.y = -input.wheel;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        break;
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::FocusGained:
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = windowId;
+        event.window.event = input.kind == InputEvent::Kind::FocusLost
+                                 ? SDL_WINDOWEVENT_FOCUS_LOST
+                                 : SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
+    }
+    return SDL_PushEvent(&event) == 1;
 }
 
 std::unique_ptr<Window> createDesktopWindow() {

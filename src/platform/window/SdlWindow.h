@@ -35,6 +35,11 @@ public:
     void leaveFullScreen() override;
     std::vector<DisplayMode> displayModes() override;
 
+    std::shared_ptr<Cursor> createCursor(const Surface& picture, int hotX, int hotY) override;
+    std::shared_ptr<Cursor> defaultCursor() override;
+    void setCursor(const std::shared_ptr<Cursor>& cursor) override;
+    void showInformation(const std::string& title, const std::string& text) override;
+
     void present(const Surface& frame, int zoom) override;
     void presentFill(int width, int height, std::uint32_t rgb) override;
     Surface presentedPixels() override;
@@ -64,11 +69,14 @@ private:
     int m_coveredWidth = -1;
     int m_coveredHeight = -1;
     SDL_Surface* m_coveredSurface = nullptr;
+    // The cursor shown now, kept alive while SDL uses it.
+    std::shared_ptr<Cursor> m_cursor;
 
     void wake();
     void runQueuedTasks();
     void dispatch(const SDL_Event& event, WindowListener& listener);
     void dispatchWindowEvent(const SDL_Event& event, WindowListener& listener);
+    void dispatchInputEvent(const SDL_Event& event, WindowListener& listener);
     void updateSurface();
 };
 

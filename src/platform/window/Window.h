@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/raster/Surface.h"
+#include "platform/window/InputEvent.h"
 
 #include <chrono>
 #include <functional>
@@ -34,6 +35,21 @@ public:
     virtual void windowEvent(int id) = 0;
     // A repaint was requested (requestRepaint) or the desktop needs the contents again.
     virtual void paint() = 0;
+    // Keyboard and mouse input. Key codes are the desktop's virtual key codes (KeyCodes.h);
+    // positions are drawing-area pixels; buttons 1 left, 2 middle, 3 right. A listener that
+    // takes no input keeps these defaults, which ignore it.
+    virtual void keyEvent(bool /*pressed*/, int /*keyCode*/) {}
+    virtual void mouseButtonEvent(bool /*pressed*/, int /*x*/, int /*y*/, int /*button*/) {}
+    // The pointer moved; `buttonHeld` when a button is down (a drag).
+    virtual void mouseMotionEvent(int /*x*/, int /*y*/, bool /*buttonHeld*/) {}
+    // The wheel turned by `rotation` unit steps, negative away from the user.
+    virtual void mouseWheelEvent(int /*rotation*/) {}
+};
+
+// A custom mouse cursor made by the window; shared by whoever keeps it.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
 };
 
 class Window {
@@ -58,6 +74,19 @@ public:
     virtual void enterFullScreen(const DisplayMode* mode) = 0;
     virtual void leaveFullScreen() = 0;
     virtual std::vector<DisplayMode> displayModes() = 0;
+
+    // Mouse cursors over the drawing area. A window without a pointer of its own (an embedded
+    // surface) has none: it makes no cursors and ignores setCursor.
+    virtual std::shared_ptr<Cursor> createCursor(const Surface& /*picture*/, int /*hotX*/,
+                                                 int /*hotY*/) {
+        return nullptr;
+    }
+    // The platform's usual arrow.
+    virtual std::shared_ptr<Cursor> defaultCursor() { return nullptr; }
+    virtual void setCursor(const std::shared_ptr<Cursor>& /*cursor*/) {}
+    // An information dialog over the window, closed by the user (window thread). A window
+    // without a desktop shows no dialogs.
+    virtual void showInformation(const std::string& /*title*/, const std::string& /*text*/) {}
 
     // Shows `frame` at the top-left corner of the drawing area, each pixel as a zoom x zoom
     // block (nearest neighbour, no filtering); the rest of the area is black. Alpha is ignored.
