@@ -53,6 +53,8 @@ public:
     void requestExit(int status) override;
     void requestExitAfter(int status, std::chrono::milliseconds delay) override;
 
+    bool postInputEvent(const InputEvent& event) override;
+
 private:
     SDL_Window* m_window = nullptr;
     std::thread::id m_windowThread;

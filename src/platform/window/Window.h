@@ -111,6 +111,11 @@ public:
     virtual void requestExit(int status) = 0;
     // Ends runEventLoop with `status` after `delay` at the latest, unless it ends sooner.
     virtual void requestExitAfter(int status, std::chrono::milliseconds delay) = 0;
+
+    // Window thread: queues `event` as though the desktop had sent it, behind the events
+    // already waiting, so it reaches the listener through the same path as real input. False
+    // when this window has no desktop event queue to put it in.
+    virtual bool postInputEvent(const InputEvent& /*event*/) { return false; }
 };
 
 // The desktop's window (SDL2).
