@@ -56,8 +56,9 @@ Record recordOf(const std::vector<std::uint8_t>& cor, int code) {
 }
 
 bool isGlyphPixel(const PaletteImage& sheet, int x, int y) {
-    const std::uint32_t entry =
-        sheet.palette.at(sheet.indices[static_cast<std::size_t>(y * sheet.width + x)]);
+    const std::uint32_t entry = sheet.palette.at(
+        sheet.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.width) +
+                      static_cast<std::size_t>(x)]);
     return (entry >> 24) != 0 && (entry & 0xF0F0F0u) == 0;
 }
 

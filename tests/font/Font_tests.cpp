@@ -25,7 +25,6 @@ using java::lang::Array;
 using java::lang::String;
 using javax::microedition::lcdui::Font;
 using javax::microedition::lcdui::Graphics;
-using kxemu::Emulator;
 using kxemu::platform::DrawContext;
 using kxemu::platform::Surface;
 using kxemu::test::artFromSurface;
@@ -453,7 +452,8 @@ TEST_F(BitmapFont, GraphicsTextIsAnchoredOnTheMeasuredBox) {
         std::vector<std::string> art(20, std::string(14, '.'));
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 5; ++x) {
-                art[static_cast<std::size_t>(c.top + y)][static_cast<std::size_t>(c.left + x)] =
+                art.at(static_cast<std::size_t>(c.top) + static_cast<std::size_t>(y))
+                    .at(static_cast<std::size_t>(c.left) + static_cast<std::size_t>(x)) =
                     stamp[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             }
         }

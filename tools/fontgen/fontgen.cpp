@@ -97,7 +97,7 @@ public:
             if (isPrintable(code) && hasGlyph(code) &&
                 FT_Load_Char(m_face, static_cast<FT_ULong>(code),
                              FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
-                const FT_GlyphSlot slot = m_face->glyph;
+                const FT_GlyphSlotRec* slot = m_face->glyph;
                 m_ascent = std::max(m_ascent, static_cast<int>(slot->bitmap_top));
                 m_descent = std::max(m_descent, static_cast<int>(slot->bitmap.rows) -
                                                     static_cast<int>(slot->bitmap_top));
@@ -120,7 +120,7 @@ public:
                          FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
             throw std::runtime_error("cannot render character " + std::to_string(code));
         }
-        const FT_GlyphSlot slot = m_face->glyph;
+        const FT_GlyphSlotRec* slot = m_face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         const int left = std::max(0, static_cast<int>(slot->bitmap_left));
         const int width = static_cast<int>(bitmap.width);

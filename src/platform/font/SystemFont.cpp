@@ -44,7 +44,7 @@ struct SystemFont::Impl {
         Glyph rendered;
         if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
             0) {
-            const FT_GlyphSlot slot = face->glyph;
+            const FT_GlyphSlotRec* slot = face->glyph;
             const FT_Bitmap& bitmap = slot->bitmap;
             rendered.left = slot->bitmap_left;
             rendered.top = slot->bitmap_top;

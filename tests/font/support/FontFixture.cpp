@@ -84,8 +84,9 @@ std::vector<std::uint8_t> TestFont::sheet() {
     std::vector<std::uint8_t> indices(10 * 11, 0);
     for (int y = 0; y < static_cast<int>(art.size()); ++y) {
         for (int x = 0; x < 10; ++x) {
-            indices[static_cast<std::size_t>(y * 10 + x)] = static_cast<std::uint8_t>(
-                art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] - '0');
+            indices[static_cast<std::size_t>(y) * 10 + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(
+                    art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] - '0');
         }
     }
     return makePalettePng(10, 11, palette, indices);

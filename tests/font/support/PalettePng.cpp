@@ -73,7 +73,9 @@ std::vector<std::uint8_t> makeRgbaPng(int width, int height,
     for (int y = 0; y < height; ++y) {
         rows.push_back(0);
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = pixels[static_cast<std::size_t>(y * width + x)];
+            const std::uint32_t argb =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
             rows.insert(rows.end(),
                         {static_cast<std::uint8_t>(argb >> 16),
                          static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb),
