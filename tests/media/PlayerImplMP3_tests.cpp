@@ -229,6 +229,10 @@ TEST_F(SampledPlayer, DataThatIsNoSoundGivesAPlayerThatPlaysNothing) {
         {"truncated WAV header", truncatedWav, "audio/wav"},
         {"MIDI file", midiAsWav, "audio/mpeg"},
     };
+    // The first player made in a process also logs the media classes being opened; make one
+    // first so each case below sees only its own lines.
+    players.push_back(std::dynamic_pointer_cast<PlayerImplMP3>(
+        Manager::createPlayer(streamOf(cases[0].bytes), cases[0].type)));
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         rig.clearLog();
