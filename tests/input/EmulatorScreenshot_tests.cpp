@@ -22,7 +22,6 @@ protected:
     }
     void TearDown() override {
         std::error_code ignored;
-        fs::permissions("Screenshots", fs::perms::owner_all, ignored);
         fs::remove_all("Screenshots", ignored);
         HostFixture::TearDown();
     }
@@ -95,16 +94,14 @@ TEST_F(Screenshots, FileIsAnRgbPngOfTheBufferPixels) {
     EXPECT_EQ(wrong, 0);
 }
 
+// "Screenshots" taken by a plain file: no folder can be made, so the write fails.
 TEST_F(Screenshots, UnwritableFolderSaysErrorGrabandoAndUsesTheNumberUp) {
-    fs::create_directories("Screenshots");
-    fs::permissions("Screenshots", fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream("Screenshots/probe").is_open()) {
-        GTEST_SKIP() << "the folder stays writable (running as root)";
-    }
+    std::ofstream("Screenshots") << "in the way";
     emulator->saveScreenShot(gradient(2, 2));
     EXPECT_TRUE(printed("Error Grabando: Screenshots/shot_00.png"));
-    fs::permissions("Screenshots", fs::perms::owner_all);
+    fs::remove("Screenshots");
     emulator->saveScreenShot(gradient(2, 2));
+    EXPECT_FALSE(fs::exists("Screenshots/shot_00.png"));
     EXPECT_TRUE(fs::is_regular_file("Screenshots/shot_01.png"));
 }
 
