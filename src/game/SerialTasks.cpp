@@ -23,6 +23,7 @@ void SerialTasks::post(std::function<void()> task) {
 }
 
 void SerialTasks::runPending() {
+    std::lock_guard running(m_running);
     for (;;) {
         std::function<void()> task;
         {

@@ -23,12 +23,14 @@ public:
 
     void post(std::function<void()> task);
     // Runs what is queued on the calling thread (the drain task does this; so does the MIDlet
-    // when it ends, so a last save is not lost).
+    // when it ends, so a last save is not lost). One thread at a time: the tasks never run
+    // concurrently with each other.
     void runPending();
 
 private:
     javax::microedition::midlet::MIDlet* m_midlet;
     std::mutex m_lock;
+    std::mutex m_running;
     std::deque<std::function<void()>> m_tasks;
     bool m_drainQueued = false;
 };
