@@ -188,8 +188,7 @@ void ByteArray::setLength(jint length) {
         return;
     }
     Array<jbyte> resized(length);
-    std::memcpy(resized.data(), m_data.data(),
-                static_cast<std::size_t>(std::min(length, m_length)));
+    std::copy_n(m_data.data(), std::min(length, m_length), resized.data());
     m_data = std::move(resized);
     m_length = length;
     m_position = std::min(m_position, length);
@@ -331,7 +330,7 @@ void ByteArray::writeUTF(const String& s) {
     }
     ensureRoomFor(static_cast<jint>(size) + 2);
     writeShort(static_cast<jint>(size));
-    std::memcpy(bytes() + m_position, encoded.data(), encoded.size());
+    std::copy(encoded.begin(), encoded.end(), bytes() + m_position);
     m_position += static_cast<jint>(size);
 }
 
@@ -360,7 +359,8 @@ void ByteArray::write(java::io::InputStream& in) {
 
 void ByteArray::replaceContents(const std::vector<std::uint8_t>& contents, jint position) {
     Array<jbyte> replacement(static_cast<jint>(contents.size()));
-    std::memcpy(replacement.data(), contents.data(), contents.size());
+    std::copy(contents.begin(), contents.end(),
+              reinterpret_cast<std::uint8_t*>(replacement.data()));
     m_data = std::move(replacement);
     m_length = m_data.length();
     m_position = position;
