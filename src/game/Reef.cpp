@@ -29,7 +29,7 @@ Reef::Reef(jint width, jint height, jlong seed) : m_width(width), m_height(heigh
     const jfloat startLedgeY = static_cast<jfloat>(height - SEABED_HEIGHT - 28);
     Ledge start;
     start.tiles = 5;
-    start.x = static_cast<jfloat>((width - start.tiles * TILE) / 2);
+    start.x = static_cast<jfloat>(width - start.tiles * TILE) / 2.0f;
     start.y = startLedgeY;
     m_ledges.push_back(start);
     m_fish.x = static_cast<jfloat>(width) / 2.0f;
@@ -132,7 +132,8 @@ void Reef::crumble(std::size_t ledgeIndex) {
         const jint column = tile == 0 ? 0 : (tile == ledge.tiles - 1 ? 2 : 1);
         for (jint piece = 0; piece < 2; ++piece) {
             Shard shard;
-            shard.x = ledge.x + static_cast<jfloat>(tile * TILE + piece * TILE / 2);
+            const jint pieceX = tile * TILE + piece * (TILE / 2);
+            shard.x = ledge.x + static_cast<jfloat>(pieceX);
             shard.y = ledge.y + 4.0f;
             shard.vx = (m_random.nextFloat() - 0.5f) * 2.4f;
             shard.vy = -m_random.nextFloat() * 1.5f;

@@ -92,7 +92,7 @@ TEST_P(ReefSeeds, SteeringIsBoundedWrapsAroundAndTheCameraOnlyClimbs) {
         EXPECT_LE(std::fabs(fish.vx), Reef::MAX_SIDE_SPEED);
         EXPECT_GE(fish.x, -Reef::FISH_SIZE / 2.0f - Reef::MAX_SIDE_SPEED);
         EXPECT_LE(fish.x, kWidth + Reef::FISH_SIZE / 2.0f + Reef::MAX_SIDE_SPEED);
-        if (std::fabs(fish.x - lastX) > kWidth / 2) {
+        if (std::fabs(fish.x - lastX) > kWidth / 2.0f) {
             wrapped = true;
         }
         lastX = fish.x;

@@ -13,6 +13,7 @@ ScoreEntry entry(jint score, jint metres = 0, jint pearls = 0) {
 
 std::vector<jint> scoresOf(const ScoreTable& table) {
     std::vector<jint> scores;
+    scores.reserve(static_cast<std::size_t>(table.count()));
     for (jint rank = 0; rank < table.count(); ++rank) {
         scores.push_back(table.at(rank).score);
     }

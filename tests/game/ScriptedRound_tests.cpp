@@ -36,7 +36,9 @@ struct Shot {
         jint found = 0;
         for (jint y = std::max(top, 0); y < std::min(bottom, height); ++y) {
             for (jint x = std::max(left, 0); x < std::min(right, width); ++x) {
-                if ((rgb[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF) == colour) {
+                const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x);
+                if ((rgb[at] & 0xFFFFFF) == colour) {
                     ++found;
                 }
             }
@@ -75,6 +77,7 @@ std::vector<Shot> screenshots(const ScratchDir& dir) {
     }
     std::sort(files.begin(), files.end());
     std::vector<Shot> shots;
+    shots.reserve(files.size());
     for (const fs::path& file : files) {
         shots.push_back(decode(file));
     }
