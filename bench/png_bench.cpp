@@ -43,9 +43,9 @@ std::uint32_t big32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
-void appendBig32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
+void putBig32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
     }
 }
 
@@ -65,12 +65,14 @@ Bytes withSingleIdat(const Bytes& png) {
         }
         p += 12 + length;
     }
-    Bytes chunk;
-    appendBig32(chunk, static_cast<std::uint32_t>(merged.size()));
-    chunk.insert(chunk.end(), {'I', 'D', 'A', 'T'});
-    chunk.insert(chunk.end(), merged.begin(), merged.end());
-    appendBig32(chunk, static_cast<std::uint32_t>(
-                           crc32(0, chunk.data() + 4, static_cast<uInt>(4 + merged.size()))));
+    // Length, type, data, CRC of type and data.
+    Bytes chunk(12 + merged.size());
+    putBig32(chunk.data(), static_cast<std::uint32_t>(merged.size()));
+    std::memcpy(chunk.data() + 4, "IDAT", 4);
+    std::copy(merged.begin(), merged.end(), chunk.begin() + 8);
+    putBig32(chunk.data() + 8 + merged.size(),
+             static_cast<std::uint32_t>(
+                 crc32(0, chunk.data() + 4, static_cast<uInt>(4 + merged.size()))));
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(firstIdat), chunk.begin(), chunk.end());
     return out;
 }

@@ -6,8 +6,10 @@ set_target_properties(kx_embed PROPERTIES CXX_STANDARD 20)
 
 function(kx_embed_resources target folder)
     get_filename_component(folder ${folder} ABSOLUTE)
+    get_filename_component(tag ${folder} NAME)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*)
-    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+    # One generated file per folder, so a target may package several folders.
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${tag}_resources.cpp)
     add_custom_command(OUTPUT ${out}
         COMMAND kx_embed ${out} ${folder} ${files}
         DEPENDS kx_embed ${files}

@@ -83,7 +83,12 @@ std::string temporaryNameFor(const std::string& path) {
 }
 
 std::string keptName(const std::string& path, int copy) {
-    return path + ".bad" + (copy == 0 ? "" : "." + std::to_string(copy));
+    std::string name = path + ".bad";
+    if (copy != 0) {
+        name += '.';
+        name += std::to_string(copy);
+    }
+    return name;
 }
 
 java::io::IOException noFreeName(const std::string& path) {

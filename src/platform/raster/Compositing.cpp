@@ -10,7 +10,7 @@ namespace kxemu::platform::compositing {
 
 namespace {
 
-constexpr AlphaTables makeAlphaTables() {
+AlphaTables makeAlphaTables() {
     AlphaTables tables;
     for (std::uint32_t a = 1; a < 256; ++a) {
         // Fixed point with 24 fraction bits: a * 0x010101 is a / 255 scaled by 2^24.
@@ -34,7 +34,9 @@ constexpr AlphaTables makeAlphaTables() {
 
 } // namespace
 
-constinit const AlphaTables kAlphaTables = makeAlphaTables();
+// Built when the program loads: 128 KiB of tables is more than a compiler's constant
+// evaluator will step through.
+const AlphaTables kAlphaTables = makeAlphaTables();
 
 void fillRow(std::uint32_t* dst, int count, std::uint32_t argb) {
     const std::uint32_t srcAlpha = argb >> 24;
