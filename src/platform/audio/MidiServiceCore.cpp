@@ -26,6 +26,18 @@ void silenceFluidLog() {
 
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// Defaults for ThreadSanitizer builds, kept here because this file brings the synthesizer
+// into every program that can make sound. FluidSynth renders on OpenMP, and libgomp hands
+// memory between its worker threads with raw futexes ThreadSanitizer cannot see, so every
+// such hand-over would read as a race. Only calls made from inside libgomp are ignored; our
+// own code around the synthesizer is still checked.
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libgomp.so.1\n";
+}
+#endif
+
 MidiServiceCore::MidiServiceCore(int sampleRateHz, std::string soundFontPath)
     : m_soundFontPath(std::move(soundFontPath)) {
     silenceFluidLog();
