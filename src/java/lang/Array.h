@@ -26,7 +26,10 @@ public:
         if (length < 0) {
             throw NegativeArraySizeException(String::valueOf(length));
         }
-        m_elements = std::make_shared<T[]>(static_cast<std::size_t>(length));
+        // The elements get an allocation of their own, exactly as long as the array, rather
+        // than sharing make_shared's block (which rounds up): AddressSanitizer then reports
+        // a raw read or write through data() even one element past the end.
+        m_elements = std::shared_ptr<T[]>(new T[static_cast<std::size_t>(length)]());
     }
     Array(std::initializer_list<T> values) : Array(static_cast<jint>(values.size())) {
         std::copy(values.begin(), values.end(), m_elements.get());
