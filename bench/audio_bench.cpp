@@ -1,8 +1,8 @@
-// Sound benchmarks. StartLatency: time from PlayerImplMP3::start() to the first non-silent
+// Sound benchmarks. BM_StartLatency: time from PlayerImplMP3::start() to the first non-silent
 // sample leaving the mixer, on SDL's disk driver at 44.1 kHz with 512-frame periods.
-// MixerLoad: CPU time of rendering one 512-frame period (11.6 ms of sound) with one MIDI tune
-// and eight PCM lines playing, next to the same period with no inputs; the share of one core
-// is the time per period divided by 11.6 ms.
+// BM_MixerLoad: CPU time of rendering one 512-frame period (11.6 ms of sound) with one MIDI
+// tune and eight PCM lines playing; its baseline renders the same period with no inputs. The
+// share of one core is the time per period divided by 11.6 ms.
 #include "host/Emulator.h"
 #include "java/io.h"
 #include "midp/media.h"
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> readAsset(const char* name) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
-void StartLatency(benchmark::State& state) {
+void BM_StartLatency(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     AudioOptions options;
@@ -82,11 +82,10 @@ void StartLatency(benchmark::State& state) {
     system->mixer().setMonitor({});
     AudioSystem::setShared(nullptr);
 }
-BENCHMARK(StartLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StartLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // A mixer with no output: the benchmark thread renders it directly and refills the lines.
-void MixerLoad(benchmark::State& state) {
-    const bool loaded = state.range(0) != 0;
+void renderPeriods(benchmark::State& state, bool loaded) {
     auto mixer = std::make_shared<Mixer>(kRateHz);
     MidiService midi(mixer, AudioSystem::defaultSoundFontPath());
     std::shared_ptr<MidiSequencer> sequencer;
@@ -146,8 +145,14 @@ void MixerLoad(benchmark::State& state) {
         sequencer->close();
     }
 }
-BENCHMARK(MixerLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_MixerLoad(benchmark::State& state) {
+    renderPeriods(state, true);
+}
+BENCHMARK(BM_MixerLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_MixerLoad_Baseline(benchmark::State& state) {
+    renderPeriods(state, false);
+}
+BENCHMARK(BM_MixerLoad_Baseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -8,8 +8,12 @@ struct Config {
     static constexpr const char* KXGameMainClass = "Brennic";
     // When non-null, a fixed window title that replaces every other title.
     static constexpr const char* KXTitleBarString = nullptr;
-    // The host's menu bar is not attached to the window in this build.
+    // Whether the host's menu bar is attached to the window: the build option KX_MENU_BAR.
+#ifdef KX_MENU_BAR
+    static constexpr bool KXEmuMenuBar = true;
+#else
     static constexpr bool KXEmuMenuBar = false;
+#endif
     static constexpr bool KXEmuSplashScreen = false;
     static constexpr bool mHideCursor = false;
     // The compiled-in game's name: the window title after its first frame.

@@ -384,10 +384,13 @@ void Emulator::runMenuCommand(const String& id) {
         m_window->showInformation("Help", kHelpText);
     }
     if (id.equals("idOpenMIDlet")) {
-        // The chosen file would not be used: the MIDlet is linked into the executable.
-        m_window->showInformation("Open MIDlet",
-                                  "The MIDlet is built into this program; there is no file to "
-                                  "open.");
+        // The chosen file is not used: the MIDlet is linked into the executable.
+        if (m_window->chooseFileToOpen("Open MIDlet").status ==
+            platform::FileChoice::Status::Unavailable) {
+            m_window->showInformation("Open MIDlet",
+                                      "The MIDlet is built into this program; there is no file "
+                                      "to open.");
+        }
     }
     if (id.equals("idCloseMIDlet")) {
         emuCloseMIDletRequest = true;

@@ -86,6 +86,9 @@ void Emulator::openWindow() {
     emuSetUpCursors();
     if (Config::KXEmuMenuBar) {
         m_menuBar = menuBarCreate();
+        // Attached before the first frame: the window then presents below the bar.
+        m_window->attachMenuBar(
+            m_menuBar, [this](const MenuItem& item) { actionPerformed(item.actionCommand); });
     }
     m_windowOpened = true;
 }

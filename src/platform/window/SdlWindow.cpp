@@ -1,6 +1,10 @@
 #include "platform/window/SdlWindow.h"
 
+#include "platform/window/DesktopFileDialog.h"
 #include "platform/window/SdlKeyMap.h"
+#ifdef KX_HAVE_IMGUI
+#include "platform/window/ImGuiMenuBar.h"
+#endif
 
 #include <SDL.h>
 
@@ -13,6 +17,8 @@ namespace kxemu::platform {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+// How often the menu bar is redrawn at most while it takes input between frames of the game.
+constexpr std::int64_t kBarFrameNanos = 16'000'000;
 
 std::int64_t steadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -108,6 +114,13 @@ std::uint8_t sdlButtonOf(int button) {
 
 SdlWindow::~SdlWindow() {
     m_cursor.reset();
+    m_bar.reset();
+    if (m_screen) {
+        SDL_DestroyTexture(m_screen);
+    }
+    if (m_renderer) {
+        SDL_DestroyRenderer(m_renderer);
+    }
     if (m_window) {
         SDL_DestroyWindow(m_window);
         SDL_Quit();
@@ -115,6 +128,7 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open(bool headless, std::string& error) {
+    m_headless = headless;
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -165,7 +179,7 @@ void SdlWindow::setDecorated(bool decorated) {
 }
 
 void SdlWindow::setContentSize(int width, int height) {
-    SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1));
+    SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1) + barHeight());
     SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -236,10 +250,64 @@ void SdlWindow::setCursor(const std::shared_ptr<Cursor>& cursor) {
 }
 
 void SdlWindow::showInformation(const std::string& title, const std::string& text) {
+    // SDL would fall back to an X11 box even for an offscreen window: a headless run must
+    // never wait for a click.
+    if (m_headless) {
+        return;
+    }
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), m_window);
 }
 
+FileChoice SdlWindow::chooseFileToOpen(const std::string& title) {
+    if (m_headless) {
+        return {};
+    }
+    return runDesktopFileDialog(title);
+}
+
+bool SdlWindow::attachMenuBar(std::shared_ptr<MenuBar> bar,
+                              std::function<void(const MenuItem&)> chosen) {
+#ifdef KX_HAVE_IMGUI
+    if (!m_window || m_bar || !bar) {
+        return false;
+    }
+    // Headless runs draw in software, as their window surface does.
+    m_renderer = SDL_CreateRenderer(m_window, -1, m_headless ? SDL_RENDERER_SOFTWARE : 0);
+    if (!m_renderer) {
+        return false;
+    }
+    m_coveredSurface = nullptr;
+    m_bar = createImGuiMenuBar(m_window, m_renderer, std::move(bar), std::move(chosen));
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    SDL_SetWindowSize(m_window, width, height + m_bar->height());
+    showScene();
+    return true;
+#else
+    (void)bar;
+    (void)chosen;
+    return false;
+#endif
+}
+
+std::optional<WindowRect> SdlWindow::menuBounds(const Menu& menu) const {
+    return m_bar ? m_bar->boundsOf(menu) : std::nullopt;
+}
+
+std::optional<WindowRect> SdlWindow::menuBounds(const MenuItem& item) const {
+    return m_bar ? m_bar->boundsOf(item) : std::nullopt;
+}
+
+int SdlWindow::barHeight() const {
+    return m_bar ? m_bar->height() : 0;
+}
+
 void SdlWindow::present(const Surface& frame, int zoom) {
+    if (m_renderer) {
+        presentThroughRenderer(frame, std::max(zoom, 1));
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) {
         return;
@@ -281,11 +349,82 @@ void SdlWindow::present(const Surface& frame, int zoom) {
     updateSurface();
 }
 
+void SdlWindow::presentThroughRenderer(const Surface& frame, int zoom) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    const int width = std::min(frame.width() * zoom, outputWidth);
+    const int height = std::min(frame.height() * zoom, std::max(outputHeight - barHeight(), 0));
+    if (width != m_screenWidth || height != m_screenHeight) {
+        if (m_screen) {
+            SDL_DestroyTexture(m_screen);
+            m_screen = nullptr;
+        }
+        m_screenWidth = width;
+        m_screenHeight = height;
+        if (width > 0 && height > 0) {
+            m_screen = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+            SDL_SetTextureBlendMode(m_screen, SDL_BLENDMODE_NONE);
+        }
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (m_screen && SDL_LockTexture(m_screen, nullptr, &pixels, &pitch) == 0) {
+        // The texture is filled at the window's scale, so the renderer copies it 1:1 and the
+        // blocks are as exact as on the surface path.
+        scaleInto(static_cast<std::uint32_t*>(pixels), pitch / 4, width, height, frame, zoom);
+        SDL_UnlockTexture(m_screen);
+    }
+    showScene();
+}
+
+void SdlWindow::renderScene(bool newBarFrame) {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_screen) {
+        const SDL_Rect below{0, barHeight(), m_screenWidth, m_screenHeight};
+        SDL_RenderCopy(m_renderer, m_screen, nullptr, &below);
+    }
+    if (newBarFrame) {
+        m_bar->drawFrame();
+    } else {
+        m_bar->redraw();
+    }
+}
+
+void SdlWindow::showScene() {
+    renderScene(true);
+    SDL_RenderPresent(m_renderer);
+    m_lastBarFrame = steadyNanos();
+    m_bar->runChosenCommands();
+}
+
 void SdlWindow::presentFill(int width, int height, std::uint32_t rgb) {
     present(Surface(std::max(width, 0), std::max(height, 0), rgb | kOpaque), 1);
 }
 
 Surface SdlWindow::presentedPixels() {
+    if (m_renderer) {
+        // Drawn again rather than read after presenting, when the back buffer may be gone.
+        renderScene(false);
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+        const SDL_Rect area{0, barHeight(), outputWidth, std::max(outputHeight - barHeight(), 0)};
+        Surface copy(area.w, area.h);
+        if (area.w > 0 && area.h > 0) {
+            SDL_RenderReadPixels(m_renderer, &area, SDL_PIXELFORMAT_ARGB8888, copy.pixels(),
+                                 copy.pitch() * 4);
+        }
+        for (int y = 0; y < copy.height(); ++y) {
+            std::uint32_t* row = copy.row(y);
+            for (int x = 0; x < copy.width(); ++x) {
+                row[x] |= kOpaque;
+            }
+        }
+        return copy;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) {
         return {};
@@ -313,15 +452,34 @@ int SdlWindow::runEventLoop(WindowListener& listener) {
     while (!m_exitRequested) {
         const std::int64_t deadline = m_exitDeadline;
         if (deadline != 0 && steadyNanos() >= deadline) {
+            // Spent: a later run of the loop starts without it.
+            m_exitDeadline = 0;
             return m_deadlineStatus;
         }
-        // With a deadline pending, wake up regularly to notice it.
-        if (SDL_WaitEventTimeout(&event, deadline != 0 ? 20 : -1) == 0) {
-            continue;
+        if (SDL_WaitEventTimeout(&event, eventWaitMillis(deadline)) != 0) {
+            dispatch(event, listener);
         }
-        dispatch(event, listener);
+        drawBarIfDue();
     }
     return m_exitStatus;
+}
+
+int SdlWindow::eventWaitMillis(std::int64_t deadline) const {
+    // With a deadline pending, wake up regularly to notice it.
+    int wait = deadline != 0 ? 20 : -1;
+    if (m_bar && m_bar->wantsFrame()) {
+        const std::int64_t due = m_lastBarFrame + kBarFrameNanos - steadyNanos();
+        const int barWait = static_cast<int>(std::max<std::int64_t>(due, 0) / 1'000'000);
+        wait = wait < 0 ? barWait : std::min(wait, barWait);
+    }
+    return wait;
+}
+
+// Input the bar took shows once no frame of the game has drawn the bar for a while.
+void SdlWindow::drawBarIfDue() {
+    if (m_bar && m_bar->wantsFrame() && steadyNanos() - m_lastBarFrame >= kBarFrameNanos) {
+        showScene();
+    }
 }
 
 void SdlWindow::dispatch(const SDL_Event& event, WindowListener& listener) {
@@ -330,6 +488,9 @@ void SdlWindow::dispatch(const SDL_Event& event, WindowListener& listener) {
         if (m_repaintPending.exchange(false)) {
             listener.paint();
         }
+        return;
+    }
+    if (m_bar && m_bar->handleEvent(event)) {
         return;
     }
     switch (event.type) {
@@ -346,6 +507,8 @@ void SdlWindow::dispatch(const SDL_Event& event, WindowListener& listener) {
 }
 
 void SdlWindow::dispatchInputEvent(const SDL_Event& event, WindowListener& listener) {
+    // Positions reach the listener in drawing-area pixels, below the menu bar.
+    const int top = barHeight();
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -358,11 +521,11 @@ void SdlWindow::dispatchInputEvent(const SDL_Event& event, WindowListener& liste
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        listener.mouseButtonEvent(event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y,
-                                  buttonNumber(event.button.button));
+        listener.mouseButtonEvent(event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                                  event.button.y - top, buttonNumber(event.button.button));
         break;
     case SDL_MOUSEMOTION:
-        listener.mouseMotionEvent(event.motion.x, event.motion.y, event.motion.state != 0);
+        listener.mouseMotionEvent(event.motion.x, event.motion.y - top, event.motion.state != 0);
         break;
     case SDL_MOUSEWHEEL: {
         // SDL counts away from the user as positive; the listener the other way round.
@@ -400,8 +563,14 @@ void SdlWindow::dispatchWindowEvent(const SDL_Event& event, WindowListener& list
         listener.windowEvent(208);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        // The surface still holds the last frame: show it again without repainting.
-        updateSurface();
+        // The surface (or the texture) still holds the last frame: show it again without
+        // repainting.
+        if (m_renderer) {
+            renderScene(false);
+            SDL_RenderPresent(m_renderer);
+        } else {
+            updateSurface();
+        }
         break;
     default:
         break;
@@ -496,7 +665,7 @@ bool SdlWindow::postInputEvent(const InputEvent& input) {
         event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
         event.button.x = input.x;
-        event.button.y = input.y;
+        event.button.y = input.y + barHeight();
         break;
     }
     case InputEvent::Kind::MouseMove:
@@ -504,7 +673,7 @@ bool SdlWindow::postInputEvent(const InputEvent& input) {
         event.motion.windowID = windowId;
         event.motion.state = input.button == 0 ? 0 : SDL_BUTTON(sdlButtonOf(input.button));
         event.motion.x = input.x;
-        event.motion.y = input.y;
+        event.motion.y = input.y + barHeight();
         break;
     case InputEvent::Kind::Wheel:
         event.type = SDL_MOUSEWHEEL;

@@ -1,8 +1,12 @@
 // The desktop window on SDL2: a window surface the phone screen is scaled into in software
 // (exact nearest-neighbour blocks), SDL's event loop on the window thread, and user events
 // that wake that loop for repaints, queued tasks and the exit request.
+//
+// With a menu bar attached the window presents through an SDL renderer instead: the scaled
+// screen goes into a streaming texture below the bar, and the bar is drawn over it.
 #pragma once
 
+#include "platform/window/MenuBarView.h"
 #include "platform/window/Window.h"
 
 #include <atomic>
@@ -12,6 +16,8 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace kxemu::platform {
@@ -39,6 +45,9 @@ public:
     std::shared_ptr<Cursor> defaultCursor() override;
     void setCursor(const std::shared_ptr<Cursor>& cursor) override;
     void showInformation(const std::string& title, const std::string& text) override;
+    FileChoice chooseFileToOpen(const std::string& title) override;
+    bool attachMenuBar(std::shared_ptr<MenuBar> bar,
+                       std::function<void(const MenuItem&)> chosen) override;
 
     void present(const Surface& frame, int zoom) override;
     void presentFill(int width, int height, std::uint32_t rgb) override;
@@ -55,8 +64,14 @@ public:
 
     bool postInputEvent(const InputEvent& event) override;
 
+    // Where the attached menu bar last showed a title or an item; none without a bar or when
+    // it was not shown (window thread).
+    std::optional<WindowRect> menuBounds(const Menu& menu) const;
+    std::optional<WindowRect> menuBounds(const MenuItem& item) const;
+
 private:
     SDL_Window* m_window = nullptr;
+    bool m_headless = false;
     std::thread::id m_windowThread;
     std::uint32_t m_wakeEvent = 0;
     std::atomic<bool> m_repaintPending{false};
@@ -73,6 +88,13 @@ private:
     SDL_Surface* m_coveredSurface = nullptr;
     // The cursor shown now, kept alive while SDL uses it.
     std::shared_ptr<Cursor> m_cursor;
+    // The menu-bar path: the bar, the renderer it draws with, and the scaled screen below it.
+    std::unique_ptr<MenuBarView> m_bar;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_screen = nullptr;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    std::int64_t m_lastBarFrame = 0;
 
     void wake();
     void runQueuedTasks();
@@ -80,6 +102,12 @@ private:
     void dispatchWindowEvent(const SDL_Event& event, WindowListener& listener);
     void dispatchInputEvent(const SDL_Event& event, WindowListener& listener);
     void updateSurface();
+    int barHeight() const;
+    void presentThroughRenderer(const Surface& frame, int zoom);
+    void renderScene(bool newBarFrame);
+    void showScene();
+    int eventWaitMillis(std::int64_t deadline) const;
+    void drawBarIfDue();
 };
 
 } // namespace kxemu::platform

@@ -14,7 +14,21 @@
 #include <string>
 #include <vector>
 
+namespace kxemu {
+struct MenuBar;
+struct MenuItem;
+} // namespace kxemu
+
 namespace kxemu::platform {
+
+// What the file-open dialog gave: a path, nothing (the user cancelled), or no dialog at all
+// because the desktop has none to offer.
+struct FileChoice {
+    enum class Status { Unavailable, Cancelled, Chosen };
+
+    Status status = Status::Unavailable;
+    std::string path;
+};
 
 // A display mode of the screen device. `bitDepth` counts the bits a pixel occupies (32 for
 // 24-bit colour stored in 32-bit words).
@@ -87,6 +101,18 @@ public:
     // An information dialog over the window, closed by the user (window thread). A window
     // without a desktop shows no dialogs.
     virtual void showInformation(const std::string& /*title*/, const std::string& /*text*/) {}
+    // A file-open dialog over the window, closed by the user (window thread).
+    virtual FileChoice chooseFileToOpen(const std::string& /*title*/) { return {}; }
+
+    // Shows `bar` as a menu bar above the drawing area, which keeps its size; the window
+    // grows by the bar's height. `chosen` runs on the window thread for each item the user
+    // picks, after a check box or radio item has flipped its `selected`. The drawing area's
+    // coordinates (input, present, presentedPixels) do not move. False when this window
+    // cannot show a menu bar; it is then unchanged.
+    virtual bool attachMenuBar(std::shared_ptr<MenuBar> /*bar*/,
+                               std::function<void(const MenuItem&)> /*chosen*/) {
+        return false;
+    }
 
     // Shows `frame` at the top-left corner of the drawing area, each pixel as a zoom x zoom
     // block (nearest neighbour, no filtering); the rest of the area is black. Alpha is ignored.
