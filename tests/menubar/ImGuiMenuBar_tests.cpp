@@ -305,13 +305,19 @@ TEST_F(MenuBarWindow, TypingAnAcceleratorRunsItsItemAndTheKeyStillReachesTheGame
 }
 
 TEST_F(MenuBarWindow, TheScreenSitsBelowTheBarInCanvasCoordinates) {
-    const int barHeight = window->menuBounds(bar->menus[0])->height;
-    EXPECT_GT(barHeight, 0);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(sdlWindow(), &width, &height);
     EXPECT_EQ(width, kCanvasWidth * kZoom);
-    EXPECT_EQ(height, kCanvasHeight * kZoom + barHeight);
+    const int barHeight = height - kCanvasHeight * kZoom;
+    EXPECT_GT(barHeight, 8);
+    // The titles lie within the bar.
+    for (const Menu& menu : bar->menus) {
+        const std::optional<WindowRect> title = window->menuBounds(menu);
+        ASSERT_TRUE(title.has_value());
+        EXPECT_GE(title->y, 0);
+        EXPECT_LE(title->y + title->height, barHeight);
+    }
     // Exactly the screen buffer, scaled, with nothing of the bar over it.
     EXPECT_TRUE(equalsScaled(window->presentedPixels(), frame, kZoom));
 

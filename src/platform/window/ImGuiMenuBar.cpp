@@ -162,6 +162,8 @@ ImGuiMenuBar::ImGuiMenuBar(SDL_Window* window, SDL_Renderer* renderer, std::shar
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsLight();
     const ImFont* font = io.Fonts->AddFontDefault();
+    // Builds the atlas now, which gives the font its size.
+    io.Fonts->Build();
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
     m_height = static_cast<int>(font->FontSize + ImGui::GetStyle().FramePadding.y * 2.0f);
