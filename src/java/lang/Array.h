@@ -29,7 +29,7 @@ public:
         // The elements get an allocation of their own, exactly as long as the array, rather
         // than sharing make_shared's block (which rounds up): AddressSanitizer then reports
         // a raw read or write through data() even one element past the end.
-        m_elements = std::shared_ptr<T[]>(new T[static_cast<std::size_t>(length)]());
+        m_elements = std::make_unique<T[]>(static_cast<std::size_t>(length));
     }
     Array(std::initializer_list<T> values) : Array(static_cast<jint>(values.size())) {
         std::copy(values.begin(), values.end(), m_elements.get());
