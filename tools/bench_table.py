@@ -69,8 +69,18 @@ def baselines_of(run_name, results):
     return sorted(found, key=lambda pair: pair[0] != "")
 
 
+TIME_UNITS = ["ns", "us", "ms", "s"]
+
+
 def format_time(value, unit):
-    return f"{value:.3g} {unit}"
+    """Three significant digits in the largest unit that keeps the figure at or above 1."""
+    index = TIME_UNITS.index(unit) if unit in TIME_UNITS else -1
+    while index >= 0 and index + 1 < len(TIME_UNITS) and value >= 1000:
+        value /= 1000
+        index += 1
+    shown = TIME_UNITS[index] if index >= 0 else unit
+    digits = f"{value:.3g}" if value < 1000 else f"{value:.0f}"
+    return f"{digits} {shown}"
 
 
 def format_rate(entry):

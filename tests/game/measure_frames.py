@@ -69,6 +69,9 @@ def main():
                               memory_kib(process.pid, "VmRSS")))
             time.sleep(0.002)
         peak = memory_kib(process.pid, "VmHWM") if process.poll() is None else 0
+        # The kernel folds its per-CPU counters into the high-water mark lazily, so it can
+        # trail a resident size read a moment earlier.
+        peak = max(peak, marks[-1][2] if marks else 0)
         process.wait()
         if len(marks) < 2:
             sys.exit("measure_frames: the run ended before its second mark: " +
