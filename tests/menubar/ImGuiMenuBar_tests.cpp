@@ -342,11 +342,40 @@ TEST_F(MenuBarWindow, TheScreenSitsBelowTheBarInCanvasCoordinates) {
     EXPECT_EQ(listener.clicks[2].y, 9);
 
     // The window keeps the bar when the screen is resized.
-    window->setContentSize(kCanvasWidth, kCanvasHeight);
-    window->present(frame, 1);
+    window->setContentSize(kCanvasWidth * 3, kCanvasHeight * 3);
+    window->present(frame, 3);
     SDL_GetWindowSize(sdlWindow(), &width, &height);
-    EXPECT_EQ(height, kCanvasHeight + barHeight);
-    EXPECT_TRUE(equalsScaled(window->presentedPixels(), frame, 1));
+    EXPECT_EQ(height, kCanvasHeight * 3 + barHeight);
+    EXPECT_TRUE(equalsScaled(window->presentedPixels(), frame, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuBarWindow, ANarrowScreenWidensTheWindowToTheBarSoEveryTitleCanBeClicked) {
+    const Surface small(40, 30, 0xFF336699u);
+    window->setContentSize(small.width(), small.height());
+    window->present(small, 1);
+    settle();
+    const std::optional<WindowRect> help = window->menuBounds(bar->menus[2]);
+    ASSERT_TRUE(help.has_value());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow(), &width, &height);
+    EXPECT_GE(width, help->x + help->width);
+
+    // The screen keeps its size at the top left; the rest of the drawing area is black.
+    const Surface shown = window->presentedPixels();
+    ASSERT_EQ(shown.width(), width);
+    ASSERT_EQ(shown.height(), small.height());
+    EXPECT_EQ(shown.row(0)[0], 0xFF336699u);
+    EXPECT_EQ(shown.row(29)[39], 0xFF336699u);
+    EXPECT_EQ(shown.row(0)[40], 0xFF000000u);
+
+    clickOn(help);
+    clickOn(window->menuBounds(*about));
+    EXPECT_EQ(chosen, std::vector<std::string>{"idAbout"});
 }
 
 } // namespace

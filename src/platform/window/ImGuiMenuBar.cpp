@@ -91,6 +91,7 @@ public:
     ImGuiMenuBar& operator=(const ImGuiMenuBar&) = delete;
 
     int height() const override { return m_height; }
+    int minimumWidth() const override { return m_minimumWidth; }
     bool handleEvent(const SDL_Event& event) override;
     bool wantsFrame() const override;
     void drawFrame() override;
@@ -104,6 +105,7 @@ private:
     std::function<void(const MenuItem&)> m_chosen;
     ImGuiContext* m_context = nullptr;
     int m_height = 0;
+    int m_minimumWidth = 0;
     std::vector<std::string> m_titles;
     std::unordered_map<const MenuItem*, ItemText> m_texts;
 
@@ -420,6 +422,8 @@ void ImGuiMenuBar::buildBar() {
         }
         const bool open = ImGui::BeginMenu(title);
         recordBounds(&m_bar->menus[m]);
+        m_minimumWidth =
+            static_cast<int>(ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x);
         if (open) {
             m_openMenu = static_cast<int>(m);
             m_innermostOpen = &m_bar->menus[m].items;
@@ -502,7 +506,7 @@ void ImGuiMenuBar::underlineMnemonic(const ItemText& text, const ImVec2& pos) co
                     ImGui::CalcTextSize(caption, caption + text.mnemonicIndex).x;
     const float width =
         ImGui::CalcTextSize(caption + text.mnemonicIndex, caption + text.mnemonicIndex + 1).x;
-    const float y = pos.y + ImGui::GetFontSize();
+    const float y = pos.y + ImGui::GetFontSize() - 1.0f;
     ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y), ImVec2(x + width, y),
                                         ImGui::GetColorU32(ImGuiCol_Text));
 }

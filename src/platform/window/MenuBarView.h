@@ -26,6 +26,8 @@ public:
 
     // Pixels the bar takes at the top of the window.
     virtual int height() const = 0;
+    // The narrowest window that shows every title of the bar (known once a frame is drawn).
+    virtual int minimumWidth() const = 0;
     // Takes a desktop event (window coordinates). True when the bar used it, so the game must
     // not see it.
     virtual bool handleEvent(const SDL_Event& event) = 0;

@@ -179,7 +179,10 @@ void SdlWindow::setDecorated(bool decorated) {
 }
 
 void SdlWindow::setContentSize(int width, int height) {
-    SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1) + barHeight());
+    // As a desktop window does, the window is at least as wide as its menu bar, so that no
+    // title is cut off; the area right of the screen stays black.
+    const int barWidth = m_bar ? m_bar->minimumWidth() : 0;
+    SDL_SetWindowSize(m_window, std::max({width, barWidth, 1}), std::max(height, 1) + barHeight());
     SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -283,6 +286,11 @@ bool SdlWindow::attachMenuBar(std::shared_ptr<MenuBar> bar,
     SDL_GetWindowSize(m_window, &width, &height);
     SDL_SetWindowSize(m_window, width, height + m_bar->height());
     showScene();
+    // The first frame has measured the titles.
+    if (width < m_bar->minimumWidth()) {
+        SDL_SetWindowSize(m_window, m_bar->minimumWidth(), height + m_bar->height());
+        showScene();
+    }
     return true;
 #else
     (void)bar;

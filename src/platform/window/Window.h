@@ -105,10 +105,10 @@ public:
     virtual FileChoice chooseFileToOpen(const std::string& /*title*/) { return {}; }
 
     // Shows `bar` as a menu bar above the drawing area, which keeps its size; the window
-    // grows by the bar's height. `chosen` runs on the window thread for each item the user
-    // picks, after a check box or radio item has flipped its `selected`. The drawing area's
-    // coordinates (input, present, presentedPixels) do not move. False when this window
-    // cannot show a menu bar; it is then unchanged.
+    // grows by the bar's height (and widens to the bar's width when the area is narrower). `chosen`
+    // runs on the window thread for each item the user picks, after a check box or radio item has
+    // flipped its `selected`. The drawing area's coordinates (input, present, presentedPixels) do
+    // not move. False when this window cannot show a menu bar; it is then unchanged.
     virtual bool attachMenuBar(std::shared_ptr<MenuBar> /*bar*/,
                                std::function<void(const MenuItem&)> /*chosen*/) {
         return false;
