@@ -8,8 +8,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace kxemu::platform {
 
 namespace {
@@ -72,6 +70,7 @@ bool runCapturing(const std::vector<std::string>& args, std::string& output, int
     // Toolkit warnings of the dialog program are not ours to show.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }

@@ -268,8 +268,8 @@ FileChoice SdlWindow::chooseFileToOpen(const std::string& title) {
     return runDesktopFileDialog(title);
 }
 
-bool SdlWindow::attachMenuBar(std::shared_ptr<MenuBar> bar,
-                              std::function<void(const MenuItem&)> chosen) {
+bool SdlWindow::attachMenuBar(const std::shared_ptr<MenuBar>& bar,
+                              const std::function<void(const MenuItem&)>& chosen) {
 #ifdef KX_HAVE_IMGUI
     if (!m_window || m_bar || !bar) {
         return false;
@@ -280,7 +280,7 @@ bool SdlWindow::attachMenuBar(std::shared_ptr<MenuBar> bar,
         return false;
     }
     m_coveredSurface = nullptr;
-    m_bar = createImGuiMenuBar(m_window, m_renderer, std::move(bar), std::move(chosen));
+    m_bar = createImGuiMenuBar(m_window, m_renderer, bar, chosen);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);

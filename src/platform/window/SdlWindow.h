@@ -46,8 +46,8 @@ public:
     void setCursor(const std::shared_ptr<Cursor>& cursor) override;
     void showInformation(const std::string& title, const std::string& text) override;
     FileChoice chooseFileToOpen(const std::string& title) override;
-    bool attachMenuBar(std::shared_ptr<MenuBar> bar,
-                       std::function<void(const MenuItem&)> chosen) override;
+    bool attachMenuBar(const std::shared_ptr<MenuBar>& bar,
+                       const std::function<void(const MenuItem&)>& chosen) override;
 
     void present(const Surface& frame, int zoom) override;
     void presentFill(int width, int height, std::uint32_t rgb) override;
@@ -62,7 +62,7 @@ public:
     void requestExit(int status) override;
     void requestExitAfter(int status, std::chrono::milliseconds delay) override;
 
-    bool postInputEvent(const InputEvent& event) override;
+    bool postInputEvent(const InputEvent& input) override;
 
     // Where the attached menu bar last showed a title or an item; none without a bar or when
     // it was not shown (window thread).

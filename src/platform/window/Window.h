@@ -109,8 +109,8 @@ public:
     // runs on the window thread for each item the user picks, after a check box or radio item has
     // flipped its `selected`. The drawing area's coordinates (input, present, presentedPixels) do
     // not move. False when this window cannot show a menu bar; it is then unchanged.
-    virtual bool attachMenuBar(std::shared_ptr<MenuBar> /*bar*/,
-                               std::function<void(const MenuItem&)> /*chosen*/) {
+    virtual bool attachMenuBar(const std::shared_ptr<MenuBar>& /*bar*/,
+                               const std::function<void(const MenuItem&)>& /*chosen*/) {
         return false;
     }
 
