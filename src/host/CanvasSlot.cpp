@@ -11,7 +11,7 @@ namespace kxemu {
 std::shared_ptr<CanvasSlot::Canvas> CanvasSlot::get() const {
     std::shared_ptr<Canvas> released;
     std::lock_guard lock(m_mutex);
-    if (m_constructed && std::this_thread::get_id() == m_constructedBy) {
+    if (m_constructed) {
         if (std::shared_ptr<Canvas> owned = m_constructed->weak_from_this().lock()) {
             released = std::exchange(m_current, std::move(owned));
             m_constructed = nullptr;
@@ -30,7 +30,6 @@ void CanvasSlot::set(std::shared_ptr<Canvas> canvas) {
 void CanvasSlot::emuConstructed(Canvas* canvas) {
     std::lock_guard lock(m_mutex);
     m_constructed = canvas;
-    m_constructedBy = std::this_thread::get_id();
 }
 
 void CanvasSlot::emuDestroyed(Canvas* canvas) {

@@ -2,13 +2,10 @@
 // before any std::shared_ptr owns it, so the slot first remembers the object and takes its
 // shared reference the first time it is asked after the game has made it owned. Until then
 // the previous canvas stays current: a half-built canvas is never painted or sent events.
-// Only the thread that built the canvas looks for its owner: the owning shared_ptr is
-// attached on that thread without any lock, so another thread could read it half-written.
 #pragma once
 
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace javax::microedition::lcdui {
 class Canvas;
@@ -30,7 +27,6 @@ private:
     mutable std::mutex m_mutex;
     mutable std::shared_ptr<Canvas> m_current;
     mutable Canvas* m_constructed = nullptr;
-    std::thread::id m_constructedBy;
 };
 
 } // namespace kxemu

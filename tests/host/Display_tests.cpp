@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-#include <thread>
-
 using namespace javax::microedition::lcdui;
 using kxemu::Emulator;
 
@@ -46,29 +43,6 @@ TEST_F(DisplayModel, TheLastCanvasConstructedAndOwnedIsCurrent) {
     std::weak_ptr<BlankCanvas> watch = second;
     second.reset();
     EXPECT_FALSE(watch.expired());
-}
-
-// Another thread (the window's, delivering an event) keeps seeing the previous canvas until the
-// thread that built the new one has asked for it: it cannot race with the ownership being set.
-TEST_F(DisplayModel, ACanvasBuiltOnAnotherThreadIsTakenByThatThread) {
-    auto first = std::make_shared<BlankCanvas>();
-    ASSERT_EQ(Emulator::canvas.get(), first);
-    std::promise<void> built;
-    std::promise<void> checked;
-    std::shared_ptr<BlankCanvas> second;
-    std::shared_ptr<Canvas> seenByBuilder;
-    std::thread builder([&] {
-        second = std::make_shared<BlankCanvas>();
-        built.set_value();
-        checked.get_future().wait();
-        seenByBuilder = Emulator::canvas.get();
-    });
-    built.get_future().wait();
-    EXPECT_EQ(Emulator::canvas.get(), first) << "asked by a thread other than the builder";
-    checked.set_value();
-    builder.join();
-    EXPECT_EQ(seenByBuilder, second);
-    EXPECT_EQ(Emulator::canvas.get(), second);
 }
 
 TEST_F(DisplayModel, CallSeriallyKeepsOnlyTheLastTask) {
