@@ -1,5 +1,5 @@
 # The host's drawn menu bar: Dear ImGui (libimgui-dev) with its SDL2 and SDL_Renderer backends,
-# which Debian ships only as example sources, compiled here into kx_imgui_backends.
+# which Debian ships only as example sources, compiled here into the host library.
 #
 # KX_MENU_BAR decides whether the host attaches the bar to its window (Config::KXEmuMenuBar).
 # The bar's code is compiled whenever Dear ImGui is found, so its tests run in every build

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache git
     clang libclang-rt-14-dev clang-format clang-tidy
     libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
-    libstb-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
+    libstb-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libimgui-dev
     libfluidsynth-dev timgm6mb-soundfont libmpg123-dev
     zlib1g-dev libdeflate-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The test command: `bash tools/test.sh` from a clone, as root on Debian 12 (or with sudo).
-# Installs the packages (tools/setup.sh), then builds and tests in four stages, one after the
+# Installs the packages (tools/setup.sh), then builds and tests in five stages, one after the
 # other (each build uses both cores), and ends with a summary. Exits non-zero if any stage
 # failed to configure, build or pass.
 #
@@ -12,17 +12,19 @@
 #                        end-to-end tests labelled e2e-tsan (threads, loop, hand-over) run here too
 #   fuzz    build-fuzz/  clang + libFuzzer: replays fuzz/regressions/, then runs each fuzz target
 #                        for a short smoke on its seeds (tools/fuzz.sh --smoke)
+#   menubar build-menubar/  the host built with its drawn menu bar attached (-DKX_MENU_BAR=ON);
+#                        runs the menu bar's tests (label menubar), the host-level one included
 #
 # All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
 # KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
-# while working; the test command proper runs all four).
+# while working; the test command proper runs all five).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${KX_JOBS:-2}"
 fuzz_seconds="${KX_FUZZ_SMOKE_SECONDS:-5}"
-stages="${KX_STAGES:-normal asan tsan fuzz}"
+stages="${KX_STAGES:-normal asan tsan fuzz menubar}"
 started=$SECONDS
 
 say() { echo "test.sh: $*"; }
@@ -56,7 +58,8 @@ fi
 declare -A status summary timing
 ran=()
 
-# build_stage NAME DIR CMAKE_ARGS...: configures and builds everything in DIR, log in DIR/build.log.
+# build_stage NAME DIR CMAKE_ARGS...: configures and builds everything in DIR (only the targets
+# in $stage_targets when set), log in DIR/build.log.
 build_stage() {
     local name="$1" dir="$2"
     shift 2
@@ -67,7 +70,9 @@ build_stage() {
         status[$name]="FAILED to configure (log: ${dir#"$root"/}/build.log)"
         return 1
     fi
-    if ! cmake --build "$dir" --parallel "$jobs" >>"$dir/build.log" 2>&1; then
+    local targets=()
+    [ -n "${stage_targets:-}" ] && targets=(--target $stage_targets)
+    if ! cmake --build "$dir" --parallel "$jobs" "${targets[@]}" >>"$dir/build.log" 2>&1; then
         grep -E -A 12 'error:|FAILED:|undefined reference' "$dir/build.log" | head -n 80
         status[$name]="FAILED to build (log: ${dir#"$root"/}/build.log)"
         return 1
@@ -111,6 +116,11 @@ run_stage() {
     tsan)
         build_stage tsan "$root/build-tsan" "${sanitizer_flags[@]}" -DKX_SANITIZE=thread &&
             test_stage tsan "$root/build-tsan" "${tsan_prefix[@]}" -- -LE '^e2e$'
+        ;;
+    menubar)
+        stage_targets="kx_menubar_tests" build_stage menubar "$root/build-menubar" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_MENU_BAR=ON &&
+            test_stage menubar "$root/build-menubar" -- -L '^menubar$'
         ;;
     fuzz)
         say "[fuzz] building the fuzz targets with clang and smoke-running each for ${fuzz_seconds} s"
