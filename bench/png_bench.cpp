@@ -39,6 +39,15 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Reads <name>.png from the corpus's png-bench folder.
+Bytes readBenchImage(const std::string& name) {
+    std::string path = kBenchDir;
+    path += '/';
+    path += name;
+    path += ".png";
+    return readFile(path);
+}
+
 std::uint32_t big32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
@@ -124,6 +133,7 @@ std::shared_ptr<Surface> decodeWithLibpng(const Bytes& png) {
     const auto width = static_cast<int>(png_get_image_width(ptr, info));
     const auto height = static_cast<int>(png_get_image_height(ptr, info));
     image = std::make_shared<Surface>(width, height);
+    rows.reserve(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         rows.push_back(reinterpret_cast<png_bytep>(image->row(y)));
     }
@@ -214,6 +224,11 @@ std::shared_ptr<Surface> opaque(const Surface& image) {
     return copy;
 }
 
+// The benchmark library owns every benchmark it registers, but the static analyser assumes a
+// function declared in a system header never takes ownership of a pointer, so it reports each
+// RegisterBenchmark call as a leak inside benchmark.h. The suppression covers that one check for
+// the registration code only.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void registerAll() {
     std::vector<std::string> names;
     if (std::filesystem::is_directory(kBenchDir)) {
@@ -231,7 +246,7 @@ void registerAll() {
         return;
     }
     for (const std::string& name : names) {
-        const Bytes png = withSingleIdat(readFile(kBenchDir + "/" + name + ".png"));
+        const Bytes png = withSingleIdat(readBenchImage(name));
         benchmark::RegisterBenchmark(("BM_PNGReader/" + name).c_str(),
                                      [png](benchmark::State& state) { decodeWithHost(state, png); })
             ->Unit(benchmark::kMicrosecond);
@@ -241,8 +256,7 @@ void registerAll() {
     }
     for (const std::string& name :
          {std::string("kodim23"), std::string("lorem_ipsum_screenshot")}) {
-        const std::shared_ptr<Surface> decoded =
-            decodeWithLibpng(readFile(kBenchDir + "/" + name + ".png"));
+        const std::shared_ptr<Surface> decoded = decodeWithLibpng(readBenchImage(name));
         if (!decoded) {
             continue;
         }
@@ -257,6 +271,7 @@ void registerAll() {
             ->Unit(benchmark::kMillisecond);
     }
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 const bool kRegistered = (registerAll(), true);
 

@@ -34,8 +34,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using javax::microedition::lcdui::Font;
@@ -236,6 +234,7 @@ std::optional<std::map<std::string, double>> java2dFigures(std::string& error) {
                                           std::string(KX_SOURCE_DIR) +
                                               "/bench/java2d/FrameBench.java"};
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (std::string& a : args) {
                 argv.push_back(a.data());
             }
