@@ -317,7 +317,7 @@ private:
     bool startMIDlet();
     // One round of the main loop; true when the loop should end.
     bool mainLoopIteration();
-    void paintCanvas(const std::shared_ptr<javax::microedition::lcdui::Graphics>& gfx);
+    void paintCanvas(const std::shared_ptr<javax::microedition::lcdui::Graphics>& graphics);
     void eraseScreen();
     void capFrameRate();
     void holdWhileDebugPaused();

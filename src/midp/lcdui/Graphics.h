@@ -29,7 +29,7 @@ public:
     // A Graphics without a drawing context: it records state and draws nothing until
     // setGraphics gives it one.
     Graphics();
-    explicit Graphics(std::shared_ptr<kxemu::platform::DrawContext> sg);
+    explicit Graphics(std::shared_ptr<kxemu::platform::DrawContext> context);
     // The Graphics of an image's raster: clip (0, 0, width, height), no translation.
     explicit Graphics(kxemu::platform::Surface* target);
 
@@ -122,7 +122,7 @@ private:
     void drawTransformed(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,
                          jint height, jint transform, jint xDest, jint yDest, jint anchor);
     void drawUnemulated(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,
-                        jint height, jint transform, jint xDest, jint yDest, jint anchor);
+                        jint height, jint transform, jint left, jint top, jint anchor);
 };
 
 } // namespace javax::microedition::lcdui

@@ -4,10 +4,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
-
-extern char** environ;
 
 namespace javax::microedition::midlet {
 

@@ -141,7 +141,7 @@ private:
     void ensureRoomFor(jint count);
     std::uint64_t readUnsigned(int size);
     void writeUnsigned(std::uint64_t value, int size);
-    void replaceContents(const std::vector<std::uint8_t>& bytes, jint position);
+    void replaceContents(const std::vector<std::uint8_t>& contents, jint position);
 };
 
 } // namespace kxemu

@@ -120,7 +120,7 @@ void writeDurably(const std::string& path, const std::uint8_t* bytes, std::size_
 // For what cannot be read (a folder, a file without read permission): rename it aside.
 std::string moveAside(const std::string& path) {
     for (int copy = 0; copy < MAX_KEPT_COPIES; ++copy) {
-        const std::string kept = keptName(path, copy);
+        std::string kept = keptName(path, copy);
         if (RmsFile::exists(kept)) {
             continue;
         }
@@ -190,7 +190,7 @@ std::string RmsFile::keepAside(const std::string& path) {
                  static_cast<std::size_t>(contents.length()));
     try {
         for (int copy = 0; copy < MAX_KEPT_COPIES; ++copy) {
-            const std::string kept = keptName(path, copy);
+            std::string kept = keptName(path, copy);
             // link() never replaces an existing name, so no earlier copy is lost.
             if (::link(temporary.c_str(), kept.c_str()) == 0) {
                 ::unlink(temporary.c_str());

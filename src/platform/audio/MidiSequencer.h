@@ -7,13 +7,13 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MixerInput.h"
 
+#include <fluidsynth/types.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-struct _fluid_player_t;
 
 namespace kxemu::platform::audio {
 
@@ -66,7 +66,7 @@ private:
     // Guards the synthesizer and player: the audio thread renders under it.
     mutable std::mutex m_renderMutex;
     std::unique_ptr<Synth> m_synth;
-    _fluid_player_t* m_player = nullptr;
+    fluid_player_t* m_player = nullptr;
     std::vector<float> m_scratch;
     MidiSequence m_sequence;
     int m_loopCount = 1;
