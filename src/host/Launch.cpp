@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace kxemu {
 
@@ -72,11 +73,29 @@ void Launch::main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         args[i - 1] = String(argv[i]);
     }
-    Launch launch(args);
-    if (!launch.started()) {
+    // The launch is never destroyed: the game's threads may still use the emulator when the
+    // process ends.
+    std::unique_ptr<Launch> launch;
+    try {
+        launch = std::make_unique<Launch>(args);
+    } catch (const std::exception& error) {
+        exitWithFailure(error);
+    }
+    if (!launch->started()) {
         exitProcess(1);
     }
-    exitProcess(Emulator::getEmulator()->emuRunWindowLoop());
+    try {
+        exitProcess(Emulator::getEmulator()->emuRunWindowLoop());
+    } catch (const std::exception& error) {
+        exitWithFailure(error);
+    }
+}
+
+// A failure nothing else handled ends the run with its message and status 1, instead of an
+// abort that says no more than the exception's type.
+void Launch::exitWithFailure(const std::exception& error) {
+    Emulator::printErrorLine(String("KorvexEmu: ") + String(error.what()));
+    exitProcess(1);
 }
 
 void Launch::exitProcess(int status) {
@@ -267,7 +286,7 @@ String Launch::manifestClassName(const String& manifest) {
                                  ": \"MIDlet-1:\" needs three fields: name, icon, class.");
         return nullptr;
     }
-    const String className = manifest.substring(secondComma + 1, lineEnd).trim();
+    String className = manifest.substring(secondComma + 1, lineEnd).trim();
     if (className.isEmpty()) {
         Emulator::printErrorLine(String(kManifestPath) +
                                  ": the class field of \"MIDlet-1:\" is empty.");

@@ -6,6 +6,7 @@
 #include "java/lang.h"
 #include "platform/window/Window.h"
 
+#include <exception>
 #include <memory>
 
 namespace kxemu {
@@ -40,6 +41,8 @@ public:
     [[noreturn]] static void exitProcess(int status);
 
 private:
+    [[noreturn]] static void exitWithFailure(const std::exception& error);
+
     // Passed to setupWindow; the desktop host ignores it.
     bool PC_FULLCREEN = false;
     bool m_openGLRequested = false;
