@@ -290,7 +290,8 @@ void WavDecoder::decodePcm(const std::uint8_t* bytes, std::size_t frames) {
 
 void WavDecoder::decodeImaBlock(const std::uint8_t* block, std::size_t size) {
     const std::size_t channels = static_cast<std::size_t>(m_layout.format.channels);
-    if (size < 4 * channels) {
+    // Opening checked the channel count; the test keeps the divisions below safe on its own.
+    if (channels == 0 || size < 4 * channels) {
         return;
     }
     std::array<int, kMaxChannels> predictor{};
@@ -336,7 +337,8 @@ void WavDecoder::decodeImaBlock(const std::uint8_t* block, std::size_t size) {
 
 void WavDecoder::decodeMsBlock(const std::uint8_t* block, std::size_t size) {
     const std::size_t channels = static_cast<std::size_t>(m_layout.format.channels);
-    if (size < 7 * channels) {
+    // Opening checked the channel count; the test keeps the divisions below safe on its own.
+    if (channels == 0 || size < 7 * channels) {
         return;
     }
     const std::size_t coefficientPairs = m_layout.coefficients.size() / 2;

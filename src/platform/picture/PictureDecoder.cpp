@@ -31,6 +31,10 @@ void setError(std::string* error, std::string text) {
 
 } // namespace
 
+// stb_image leaks a 16-bit picture's pixels when it cannot allocate their 8-bit copy (out of
+// memory only); the analyser follows every path of this function into that code in stb_image.h.
+// The suppression covers that one check for this function only.
+// NOLINTBEGIN(clang-analyzer-unix.Malloc)
 std::shared_ptr<Surface> PictureDecoder::decode(const std::uint8_t* bytes, std::size_t size,
                                                 std::string* error) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
@@ -66,5 +70,6 @@ std::shared_ptr<Surface> PictureDecoder::decode(const std::uint8_t* bytes, std::
     }
     return picture;
 }
+// NOLINTEND(clang-analyzer-unix.Malloc)
 
 } // namespace kxemu::platform
