@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using javax::microedition::lcdui::Image;
-using javax::microedition::lcdui::game::Layer;
 using javax::microedition::lcdui::game::LayerManager;
 using javax::microedition::lcdui::game::Sprite;
 using javax::microedition::lcdui::game::TiledLayer;

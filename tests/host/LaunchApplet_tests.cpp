@@ -67,7 +67,7 @@ std::string embedAndCheck() {
         }
         applet.paint(target);
         ++copies;
-        const bool ended = Emulator::emuMIDletStarted == false && Emulator::emuForceExit;
+        const bool ended = !Emulator::emuMIDletStarted && Emulator::emuForceExit;
         if (ended || std::chrono::steady_clock::now() > deadline) {
             break;
         }

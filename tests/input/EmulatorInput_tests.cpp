@@ -19,8 +19,8 @@ public:
     void pointerPressed(jint x, jint y) override {
         calls.push_back("pointer " + std::to_string(x) + " " + std::to_string(y));
     }
-    void showNotify() override { calls.push_back("show"); }
-    void hideNotify() override { calls.push_back("hide"); }
+    void showNotify() override { calls.emplace_back("show"); }
+    void hideNotify() override { calls.emplace_back("hide"); }
 };
 
 class Input : public kxtest::HostFixture {

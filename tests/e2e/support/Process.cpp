@@ -2,17 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace kxtest {
 
@@ -25,14 +23,16 @@ environmentWith(const std::vector<std::pair<std::string, std::string>>& extra) {
         entries.emplace_back(*entry);
     }
     for (const auto& [name, value] : extra) {
-        std::erase_if(entries, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
-        entries.push_back(name + "=" + value);
+        const std::string prefix = name + '=';
+        std::erase_if(entries, [&prefix](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        entries.push_back(prefix + value);
     }
     return entries;
 }
 
 std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& s : strings) {
         pointers.push_back(s.data());
     }
