@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to player creation and one pass of decoding for each sound content
-// type. The first byte picks the type: 0 MIDI (parsed, then played through FluidSynth for up
-// to half a second of sound), 1 WAV, 2 MP3 (decoded to the end).
+// type: MIDI (parsed, then played through FluidSynth for up to half a second of sound), WAV or
+// MP3 (decoded to the end). Data that starts like a sound file ("MThd", "RIFF", "ID3" or an
+// MPEG frame sync) goes whole to that type, so real files serve as seeds as they are; any
+// other data picks the type with its first byte (0 MIDI, 1 WAV, 2 MP3) and is the rest.
 #include "host/Emulator.h"
 #include "java/io.h"
 #include "midp/media.h"
@@ -13,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,15 +75,37 @@ void decodeSampled(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+enum Kind : std::uint8_t { kMidi, kWav, kMp3 };
+
+// The type a real file of that kind starts with, or -1.
+int kindBySignature(const std::uint8_t* data, std::size_t size) {
+    const auto startsWith = [data, size](const char* magic, std::size_t length) {
+        return size >= length && std::memcmp(data, magic, length) == 0;
+    };
+    if (startsWith("MThd", 4)) {
+        return kMidi;
+    }
+    if (startsWith("RIFF", 4)) {
+        return kWav;
+    }
+    if (startsWith("ID3", 3) || (size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0)) {
+        return kMp3;
+    }
+    return -1;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
-    const std::uint8_t kind = data[0] % 3;
-    ++data;
-    --size;
+    int kind = kindBySignature(data, size);
+    if (kind < 0) {
+        kind = data[0] % 3;
+        ++data;
+        --size;
+    }
     using javax::microedition::media::Manager;
     static const char* const kTypes[] = {"audio/mid", "audio/wav", "audio/mpeg"};
     // Player creation reads (MIDI) or opens a decoder over (WAV, MP3) the whole stream.
@@ -89,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!player) {
         __builtin_trap();
     }
-    if (kind == 0) {
+    if (kind == kMidi) {
         playMidi(data, size);
     } else {
         decodeSampled(data, size);
