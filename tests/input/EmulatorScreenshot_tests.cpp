@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using kxemu::Emulator;
 using kxemu::platform::Surface;
@@ -65,6 +66,9 @@ TEST_F(Screenshots, ExistingShotsAreSkippedNotReplaced) {
     EXPECT_EQ(readBytes("Screenshots/shot_01.png").size(), 3u);
 }
 
+// stb_image leaks a 16-bit picture's pixels when it cannot allocate their 8-bit copy (out of
+// memory only); the analyser follows this test into that code in stb_image.h.
+// NOLINTBEGIN(clang-analyzer-unix.Malloc)
 TEST_F(Screenshots, FileIsAnRgbPngOfTheBufferPixels) {
     const Surface picture = gradient(37, 23);
     emulator->saveScreenShot(picture);
@@ -76,23 +80,26 @@ TEST_F(Screenshots, FileIsAnRgbPngOfTheBufferPixels) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* rgb = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height,
-                                         &channels, 3);
-    ASSERT_NE(rgb, nullptr);
+    // Freed on every way out, the failed assertions' early returns included.
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgb(
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels,
+                              3),
+        &stbi_image_free);
+    ASSERT_NE(rgb.get(), nullptr);
     EXPECT_EQ(channels, 3);
     ASSERT_EQ(width, 37);
     ASSERT_EQ(height, 23);
     int wrong = 0;
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 37; ++x) {
-            const stbi_uc* p = rgb + 3 * (y * 37 + x);
+            const stbi_uc* p = rgb.get() + 3 * (y * 37 + x);
             const std::uint32_t value = (p[0] << 16) | (p[1] << 8) | p[2];
             wrong += value != (picture.row(y)[x] & 0xFFFFFFu);
         }
     }
-    stbi_image_free(rgb);
     EXPECT_EQ(wrong, 0);
 }
+// NOLINTEND(clang-analyzer-unix.Malloc)
 
 // "Screenshots" taken by a plain file: no folder can be made, so the write fails.
 TEST_F(Screenshots, UnwritableFolderSaysErrorGrabandoAndUsesTheNumberUp) {
