@@ -69,14 +69,14 @@ const char* const kManifestPath = "META-INF/MANIFEST.MF";
 } // namespace
 
 void Launch::main(int argc, char* argv[]) {
-    Array<String> args(argc > 0 ? argc - 1 : 0);
-    for (int i = 1; i < argc; ++i) {
-        args[i - 1] = String(argv[i]);
-    }
     // The launch is never destroyed: the game's threads may still use the emulator when the
     // process ends.
     std::unique_ptr<Launch> launch;
     try {
+        Array<String> args(argc > 0 ? argc - 1 : 0);
+        for (int i = 1; i < argc; ++i) {
+            args[i - 1] = String(argv[i]);
+        }
         launch = std::make_unique<Launch>(args);
     } catch (const std::exception& error) {
         exitWithFailure(error);

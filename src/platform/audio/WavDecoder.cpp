@@ -290,8 +290,11 @@ void WavDecoder::decodePcm(const std::uint8_t* bytes, std::size_t frames) {
 
 void WavDecoder::decodeImaBlock(const std::uint8_t* block, std::size_t size) {
     const std::size_t channels = static_cast<std::size_t>(m_layout.format.channels);
-    // Opening checked the channel count; the test keeps the divisions below safe on its own.
-    if (channels == 0 || size < 4 * channels) {
+    // A 4-byte header per channel. Opening checked the channel count; the test keeps the
+    // divisions and the per-channel arrays below safe on their own.
+    const std::size_t headerBytes = 4 * channels;
+    if (headerBytes == 0 || channels > static_cast<std::size_t>(kMaxChannels) ||
+        size < headerBytes) {
         return;
     }
     std::array<int, kMaxChannels> predictor{};
@@ -301,7 +304,7 @@ void WavDecoder::decodeImaBlock(const std::uint8_t* block, std::size_t size) {
         index[c] = std::clamp<int>(block[c * 4 + 2], 0, 88);
     }
     // The header sample, then groups of 8 samples per channel from 4 bytes each.
-    const std::size_t groups = (size - 4 * channels) / (4 * channels);
+    const std::size_t groups = (size - headerBytes) / headerBytes;
     m_pending.resize((1 + groups * 8) * channels);
     for (std::size_t c = 0; c < channels; ++c) {
         m_pending[c] = static_cast<std::int16_t>(predictor[c]);
