@@ -9,9 +9,7 @@
 
 using kxemu::platform::audio::MemoryByteSource;
 using kxemu::platform::audio::openPcmDecoder;
-using kxemu::platform::audio::PcmDecoder;
 using kxemu::platform::audio::PcmFormat;
-using kxemu::platform::audio::WavDecoder;
 
 namespace {
 
