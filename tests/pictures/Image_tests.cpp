@@ -330,9 +330,10 @@ TEST(Image, EveryPngSuiteFileAnyDecoderReadsBecomesAnImage) {
     }
     HostOutput quiet;
     int images = 0;
+    const std::string folder = dir + "/";
     for (const std::string& name : pictures_test::pngFilesIn(dir)) {
         SCOPED_TRACE(name);
-        const Bytes png = pictures_test::readFile(dir + "/" + name);
+        const Bytes png = pictures_test::readFile(folder + name);
         const bool platformReads =
             kxemu::platform::PictureDecoder::decode(png.data(), png.size()) != nullptr;
         std::shared_ptr<Image> image;

@@ -67,9 +67,10 @@ TEST(PngSuite, EveryFileDecodesLikeLibpngOrFailsWithItsMessage) {
         [&printed](bool, const std::string& line) { printed.push_back(line); });
     int decoded = 0;
     int signatureFailures = 0;
+    const std::string folder = dir + "/";
     for (const std::string& name : pictures_test::pngFilesIn(dir)) {
         SCOPED_TRACE(name);
-        const Bytes png = pictures_test::readFile(dir + "/" + name);
+        const Bytes png = pictures_test::readFile(folder + name);
         const std::string expected = expectedOutcome(name);
         kxemu::ByteArray buffer(pictures_test::toArray(png));
         try {
