@@ -9,13 +9,27 @@ LaunchApplet::LaunchApplet(std::function<void()> repaintRequested)
     : m_repaintRequested(std::move(repaintRequested)) {}
 
 LaunchApplet::~LaunchApplet() {
+    if (m_runner) {
+        m_runner->join(); // run() may still be building the host with this object
+    }
     LaunchApplet* self = this;
     Emulator::applet.compare_exchange_strong(self, nullptr);
+    std::lock_guard lock(m_mutex);
+    if (m_launch) {
+        Emulator::emuForceExit = true;
+        if (std::shared_ptr<java::lang::Thread> drawing = Emulator::MIDletThread.get()) {
+            drawing->emuRequestStop();
+        }
+        // Freeing the host under the emulator thread or a game thread would leave them
+        // running on freed memory.
+        static_cast<void>(m_launch.release());
+    }
 }
 
 void LaunchApplet::init() {
     Emulator::applet = this;
-    std::make_shared<java::lang::Thread>([this] { run(); })->start();
+    m_runner = std::make_shared<java::lang::Thread>([this] { run(); });
+    m_runner->start();
 }
 
 void LaunchApplet::run() {

@@ -4,6 +4,7 @@
 // -canvas 480 360 -zoom 1 -MIDletClass Quarnel.
 #pragma once
 
+#include "java/lang/Thread.h"
 #include "platform/raster/Surface.h"
 #include "platform/window/SurfaceWindow.h"
 
@@ -21,6 +22,9 @@ public:
     // `repaintRequested` is called, on any thread, when a frame waits: the embedding program
     // should then call paint() from its own drawing code soon.
     explicit LaunchApplet(std::function<void()> repaintRequested);
+    // Ends the host's main loop and stops the game's drawing thread at its next frame. The
+    // host itself stays until the process ends, as the desktop host does: other threads of the
+    // game may still be using it.
     ~LaunchApplet();
     LaunchApplet(const LaunchApplet&) = delete;
     LaunchApplet& operator=(const LaunchApplet&) = delete;
@@ -37,6 +41,7 @@ public:
 
 private:
     std::function<void()> m_repaintRequested;
+    std::shared_ptr<java::lang::Thread> m_runner;
     // Guards the launcher while it is built and while frames are copied.
     mutable std::mutex m_mutex;
     platform::SurfaceWindow* m_window = nullptr;

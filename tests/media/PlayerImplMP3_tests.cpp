@@ -171,8 +171,10 @@ TEST_F(SampledPlayer, StartWhilePlayingRestartsWithOneThreadAndOneLine) {
     // it without a gap, so the burst is measured from the restart on).
     const double afterRestart =
         static_cast<double>(bursts.back().endFrame - restartFrame) / rig.rateHz();
+    // The upper bound leaves room for a slow (sanitizer) build taking a while to stop the old
+    // pass and start the new one; a pass that was not restarted would end before 0.24.
     EXPECT_GT(afterRestart, 0.24);
-    EXPECT_LT(afterRestart, 0.40);
+    EXPECT_LT(afterRestart, 0.60);
 }
 
 TEST_F(SampledPlayer, CloseThenStartPlaysAgain) {

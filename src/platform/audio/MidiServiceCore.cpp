@@ -12,6 +12,14 @@ namespace {
 
 constexpr std::size_t kMaxIdleSynths = 2;
 
+// Synthesizers of every service in the process share FluidSynth's cache of loaded sound fonts,
+// which it guards with GLib locks that ThreadSanitizer cannot see. Making and freeing them one
+// at a time costs nothing (both are rare) and orders those cache changes visibly.
+std::mutex& synthLifetimeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 // FluidSynth's own console chatter would bypass the host's log; real failures come back to
 // the caller as results instead.
 void silenceFluidLog() {
@@ -38,6 +46,11 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 #endif
 
+void FluidSynthDeleter::operator()(fluid_synth_t* synth) const {
+    std::lock_guard lifetime(synthLifetimeMutex());
+    delete_fluid_synth(synth);
+}
+
 MidiServiceCore::MidiServiceCore(int sampleRateHz, std::string soundFontPath)
     : m_soundFontPath(std::move(soundFontPath)) {
     silenceFluidLog();
@@ -63,16 +76,18 @@ FluidSynthPtr MidiServiceCore::makeSynth(std::string& error) {
         error = "FluidSynth settings unavailable";
         return nullptr;
     }
-    FluidSynthPtr synth(new_fluid_synth(m_settings));
+    std::lock_guard lifetime(synthLifetimeMutex());
+    fluid_synth_t* synth = new_fluid_synth(m_settings);
     if (!synth) {
         error = "FluidSynth synthesizer unavailable";
         return nullptr;
     }
-    if (fluid_synth_sfload(synth.get(), m_soundFontPath.c_str(), 1) == FLUID_FAILED) {
+    if (fluid_synth_sfload(synth, m_soundFontPath.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth); // under the lock already held, not through the deleter
         error = "cannot load the sound font " + m_soundFontPath;
         return nullptr;
     }
-    return synth;
+    return FluidSynthPtr(synth);
 }
 
 FluidSynthPtr MidiServiceCore::takeSynth(std::string& error) {

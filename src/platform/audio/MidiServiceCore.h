@@ -16,7 +16,7 @@
 namespace kxemu::platform::audio {
 
 struct FluidSynthDeleter {
-    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+    void operator()(fluid_synth_t* synth) const;
 };
 using FluidSynthPtr = std::unique_ptr<fluid_synth_t, FluidSynthDeleter>;
 
