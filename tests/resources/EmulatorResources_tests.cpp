@@ -12,7 +12,6 @@
 #include <vector>
 
 using java::lang::Array;
-using java::lang::String;
 using kxemu::Emulator;
 
 namespace {

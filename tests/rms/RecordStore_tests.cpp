@@ -485,6 +485,7 @@ TEST_F(RecordStoreTest, ThreadsChangingStoresAtOnceLeaveWholeTablesAndFile) {
     auto shared = RecordStore::openRecordStore("shared", true);
     std::vector<std::vector<jint>> sharedIds(kSharedWriters);
     std::vector<std::thread> threads;
+    threads.reserve(kOwnStores + kSharedWriters);
     for (int t = 0; t < kOwnStores; ++t) {
         threads.emplace_back([t] {
             auto own = RecordStore::openRecordStore(String("own") + t, true);
