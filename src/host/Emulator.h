@@ -299,6 +299,8 @@ private:
     void cycleZoom();
     // Canvas pixels of a drawing-area position, kept in lastMouseX/Y.
     void trackPointer(int x, int y);
+    // A button going down or up at window position (x, y), passed on to the current canvas.
+    void pointerButton(int x, int y, int button, bool pressed);
     void emuSetUpCursors();
     void setShownCursor(const std::shared_ptr<platform::Cursor>& cursor);
     void runMenuCommand(const java::lang::String& id);

@@ -284,21 +284,14 @@ void Emulator::trackPointer(int x, int y) {
 }
 
 void Emulator::mousePressed(int x, int y, int button) {
-    trackPointer(x, y);
-    auto current = canvas.get();
-    if (!emuMIDletStarted || !current) {
-        return;
-    }
-    if (auto desktop = std::dynamic_pointer_cast<DesktopGameCanvas>(current)) {
-        if (button == kLeftButton || button == kRightButton) {
-            desktop->pointerPressed(lastMouseX, lastMouseY, button == kRightButton);
-        }
-    } else if (button == kLeftButton) {
-        current->pointerPressed(lastMouseX, lastMouseY);
-    }
+    pointerButton(x, y, button, true);
 }
 
 void Emulator::mouseReleased(int x, int y, int button) {
+    pointerButton(x, y, button, false);
+}
+
+void Emulator::pointerButton(int x, int y, int button, bool pressed) {
     trackPointer(x, y);
     auto current = canvas.get();
     if (!emuMIDletStarted || !current) {
@@ -306,10 +299,13 @@ void Emulator::mouseReleased(int x, int y, int button) {
     }
     if (auto desktop = std::dynamic_pointer_cast<DesktopGameCanvas>(current)) {
         if (button == kLeftButton || button == kRightButton) {
-            desktop->pointerReleased(lastMouseX, lastMouseY, button == kRightButton);
+            const bool right = button == kRightButton;
+            pressed ? desktop->pointerPressed(lastMouseX, lastMouseY, right)
+                    : desktop->pointerReleased(lastMouseX, lastMouseY, right);
         }
     } else if (button == kLeftButton) {
-        current->pointerReleased(lastMouseX, lastMouseY);
+        pressed ? current->pointerPressed(lastMouseX, lastMouseY)
+                : current->pointerReleased(lastMouseX, lastMouseY);
     }
 }
 
