@@ -8,7 +8,7 @@
 // BM_PngEncoderB/<picture> encodes a raster at level 9 without alpha, as the screenshot
 // command does; the baseline is libpng's writer at level 9 with its default filter choice.
 // Both report the output size in the "bytes_out" counter.
-#include "midp/rms/ByteArray.h"
+#include "core/ByteArray.h"
 #include "platform/raster/Surface.h"
 #include "render2d/PNGReader.h"
 #include "render2d/PngEncoderB.h"

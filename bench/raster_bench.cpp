@@ -8,8 +8,8 @@
 // installed. Both frame figures are the drawing thread's CPU time per frame (reported as manual
 // time), so a busy machine slows neither: "frames per second on one core". The other
 // baselines are plain loops doing the same pixel work without clipping or compositing.
+#include "core/Resources.h"
 #include "host/Emulator.h"
-#include "host/Resources.h"
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"

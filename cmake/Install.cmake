@@ -24,7 +24,10 @@ install(TARGETS korvexemu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kxemu
     FILES_MATCHING PATTERN "*.h"
-    PATTERN "game" EXCLUDE)
+    # The compiled-in game is not part of the host; helpers of the implementation (private/
+    # folders: platform back ends and their libraries' headers) are not its API.
+    REGEX "/src/game$" EXCLUDE
+    REGEX "/private$" EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/fonts/KorvexEmuFonts
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kxemu)
 install(EXPORT kxemuTargets NAMESPACE kxemu:: DESTINATION ${KX_INSTALL_CMAKEDIR})

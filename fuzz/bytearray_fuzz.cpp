@@ -1,7 +1,7 @@
 // Fuzz target of ByteArray's parsers: modified UTF-8 text and zlib decompression, plus the
 // round trips that must hold for whatever they accept. The first byte picks the byte order
 // and the operation; the rest is the buffer.
-#include "midp/rms/ByteArray.h"
+#include "core/ByteArray.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Fuzz target of the host's PNG decoder: any bytes either decode to a picture of the size the
 // header gave or fail with an IOException (EOFException included); nothing else may happen.
+#include "core/ByteArray.h"
 #include "host/Emulator.h"
-#include "midp/rms/ByteArray.h"
 #include "render2d/PNGReader.h"
 
 #include <cstdint>

@@ -35,6 +35,12 @@ if ! bash tools/setup.sh; then
     exit 1
 fi
 
+# The layers' include order is checked before anything is built: an upward include fails the run.
+if ! python3 tools/check_layers.py; then
+    say "an #include goes against the layers (see docs/architecture.md)"
+    exit 1
+fi
+
 # Let ccache share objects between clones in different folders (a CI clone reuses what the
 # last run on the same machine compiled); the compile commands still decide every hit.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"

@@ -1,6 +1,7 @@
 #include "HelloReef.h"
 
 #include "host/Emulator.h"
+#include "host/GameInfo.h"
 #include "host/MIDletRegistry.h"
 #include "java/io.h"
 #include "midp/lcdui.h"
@@ -16,6 +17,7 @@ using javax::microedition::lcdui::Display;
 using javax::microedition::rms::RecordStore;
 
 KX_MIDLET(HelloReef);
+KX_GAME_INFO("Hello Reef", "HelloReef");
 
 void HelloReef::startApp() {
     if (m_canvas) {

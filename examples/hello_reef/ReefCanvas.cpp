@@ -11,7 +11,8 @@ using javax::microedition::lcdui::Image;
 using javax::microedition::media::Manager;
 
 ReefCanvas::ReefCanvas(javax::microedition::midlet::MIDlet* midlet, jint launches)
-    : m_midlet(midlet), m_launches(launches), m_pearl(Image::createImage("/pearl.png")) {
+    : DesktopGameCanvas(false), m_midlet(midlet), m_launches(launches),
+      m_pearl(Image::createImage("/pearl.png")) {
     auto stream = std::make_shared<java::io::ByteArrayInputStream>(
         kxemu::Emulator::loadResource("/ping.wav"));
     m_ping = Manager::createPlayer(stream, "audio/wav");
@@ -20,22 +21,23 @@ ReefCanvas::ReefCanvas(javax::microedition::midlet::MIDlet* midlet, jint launche
 void ReefCanvas::run() {
     for (;;) {
         m_x = (m_x + 2) % getWidth();
-        repaint();
+        draw(*getGraphics());
+        flushGraphics();
         Thread::sleep(20);
     }
 }
 
-void ReefCanvas::paint(std::shared_ptr<Graphics> g) {
-    g->setColor(0x0B2A4A);
-    g->fillRect(0, 0, getWidth(), getHeight());
-    g->setFont(Font::getFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_LARGE));
-    g->setColor(0xFFD23C);
-    g->drawString("Hello Reef", getWidth() / 2, 40, Graphics::TOP | Graphics::HCENTER);
-    g->setFont(Font::getFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_SMALL));
-    g->setColor(0xFFFFFF);
-    g->drawString("Launch " + String::valueOf(m_launches), getWidth() / 2, 80,
-                  Graphics::TOP | Graphics::HCENTER);
-    g->drawImage(m_pearl, m_x, getHeight() / 2, Graphics::VCENTER | Graphics::HCENTER);
+void ReefCanvas::draw(Graphics& g) {
+    g.setColor(0x0B2A4A);
+    g.fillRect(0, 0, getWidth(), getHeight());
+    g.setFont(Font::getFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_LARGE));
+    g.setColor(0xFFD23C);
+    g.drawString("Hello Reef", getWidth() / 2, 40, Graphics::TOP | Graphics::HCENTER);
+    g.setFont(Font::getFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_SMALL));
+    g.setColor(0xFFFFFF);
+    g.drawString("Launch " + String::valueOf(m_launches), getWidth() / 2, 80,
+                 Graphics::TOP | Graphics::HCENTER);
+    g.drawImage(m_pearl, m_x, getHeight() / 2, Graphics::VCENTER | Graphics::HCENTER);
 }
 
 void ReefCanvas::keyPressed(jint keyCode) {
@@ -46,5 +48,11 @@ void ReefCanvas::keyPressed(jint keyCode) {
         }
     } else if (keyCode == kxemu::Emulator::leftSoftkey) {
         m_midlet->notifyDestroyed();
+    }
+}
+
+void ReefCanvas::pointerPressed(jint x, jint, bool rightButton) {
+    if (!rightButton) {
+        m_x = x;
     }
 }

@@ -6,9 +6,11 @@
 #include "game/ScreenPainter.h"
 #include "game/SoundBoard.h"
 #include "host/Emulator.h"
+#include "host/GameInfo.h"
 #include "host/MIDletRegistry.h"
 
 KX_MIDLET(Brennic);
+KX_GAME_INFO("Coral Leap", "Brennic");
 
 void Brennic::startApp() {
     if (m_canvas) {

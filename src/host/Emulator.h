@@ -7,12 +7,14 @@
 // start-up is atomic or guarded.
 #pragma once
 
-#include "host/CanvasSlot.h"
+#include "core/EmulatorState.h"
+#include "core/HostServices.h"
+#include "core/Log.h"
+#include "core/ResourceAccess.h"
 #include "host/InputScript.h"
-#include "host/MenuModel.h"
-#include "host/SharedRef.h"
 #include "java/lang.h"
 #include "platform/raster/Surface.h"
+#include "platform/window/MenuModel.h"
 #include "platform/window/Window.h"
 
 #include <array>
@@ -38,52 +40,20 @@ namespace kxemu {
 
 class LaunchApplet;
 
-class Emulator : public platform::WindowListener {
+// The static state, log and resource access live in the core layer's bases, so the API
+// classes use them without the window; `Emulator::canvasWidth`, `Emulator::println` and
+// `Emulator::loadResource` still name them for the game and the host.
+class Emulator : public EmulatorState,
+                 public Log,
+                 public ResourceAccess,
+                 public HostServices,
+                 public platform::WindowListener {
 public:
     // The single host object of the run (set by the constructor).
     static inline std::atomic<Emulator*> emuInstance{nullptr};
     // The embedding applet when LaunchApplet runs the host; null otherwise.
     static inline std::atomic<LaunchApplet*> applet{nullptr};
 
-    // ---- Shared state -------------------------------------------------------------------
-    static inline std::atomic<jint> canvasWidth{800};
-    static inline std::atomic<jint> canvasHeight{600};
-    static inline std::atomic<jint> canvasZoom{1};
-    static inline std::atomic<jint> keypadUp{-1};
-    static inline std::atomic<jint> keypadDown{-2};
-    static inline std::atomic<jint> keypadLeft{-3};
-    static inline std::atomic<jint> keypadRight{-4};
-    static inline std::atomic<jint> keypadOk{-5};
-    static inline std::atomic<jint> leftSoftkey{-6};
-    static inline std::atomic<jint> rightSoftkey{-7};
-    static inline std::atomic<jint> emuMaxFPS{-1};
-    static inline std::atomic<jint> lastMouseX{0};
-    static inline std::atomic<jint> lastMouseY{0};
-    // Set during start-up, before other threads exist.
-    static inline java::lang::String emuHandsetFont;
-    static inline java::lang::String emuKeyMap{"Generic"};
-
-    static inline std::atomic<bool> emuMIDletStarted{false};
-    static inline std::atomic<bool> emuForceExit{false};
-    static inline std::atomic<bool> emuCloseMIDletRequest{false};
-    static inline std::atomic<bool> emuPaintRunning{false};
-    static inline std::atomic<bool> emuMakePaint{false};
-    static inline std::atomic<bool> emuMIDletPaused{false};
-    static inline std::atomic<bool> emuRunOneTick{false};
-    static inline std::atomic<bool> emuMakeScreenShot{false};
-    static inline std::atomic<bool> emuEraseScreenRequest{false};
-    static inline std::atomic<bool> emuPauseEventRunning{false};
-    static inline std::atomic<bool> emuFullScreenEnabled{false};
-    static inline std::atomic<bool> F11pressed{false};
-    static inline std::atomic<bool> emuCanvasRotated{false};
-    static inline std::atomic<bool> emuAlwaysOnTop{false};
-    static inline std::atomic<bool> emuShowDebugInfo{false};
-    static inline std::atomic<bool> emuUsePCKeyboard{true};
-    static inline std::atomic<bool> emuHasPointerEvents{true};
-    // Automation: -headless (no visible window) and -frames N (end after N presented frames,
-    // 0 = never).
-    static inline std::atomic<bool> emuHeadless{false};
-    static inline std::atomic<jint> emuMaxFrames{0};
     // Automation, set during start-up: -input (events replayed at given frames) and
     // -screenshots (frames saved as screenshots). Frames count from 1, the first presented.
     static inline std::shared_ptr<const InputScript> emuInputScript;
@@ -98,16 +68,6 @@ public:
     // Preferred full-screen display modes, best first.
     static constexpr std::array<platform::DisplayMode, 3> BEST_DISPLAY_MODES{
         {{800, 600, 32}, {800, 600, 16}, {800, 600, 8}}};
-
-    // The current phone screen: every Canvas constructor stores itself here.
-    static inline CanvasSlot canvas;
-    // The single pending Display.callSerially task.
-    static inline SharedRef<java::lang::Runnable> emuSerially;
-    // The thread that last called makeMIDletRepaint.
-    static inline SharedRef<java::lang::Thread> MIDletThread;
-    // The screen buffer and its Graphics (made by emuInit).
-    static inline SharedRef<javax::microedition::lcdui::Image> doubleBufferImg;
-    static inline SharedRef<javax::microedition::lcdui::Graphics> doubleBufferGfx;
 
     static constexpr const char* ACCESSIBILITY_DEFAULT_CURSOR_NAME = "Game Pointer";
     static constexpr const char* RECORD_STORE_NAME_SETTINGS = "emu_settings";
@@ -137,16 +97,16 @@ public:
     // Opens the window on the first call, then lays it out windowed or full screen. Runs on
     // the window thread (callers elsewhere wait for it). Throws IllegalStateException when the
     // desktop gives no window.
-    void setupWindow(bool fullScreen);
+    void setupWindow(bool fullScreen) override;
     // Hook before a rebuild; nothing to undo with this toolkit.
-    void setdownWindow() {}
+    void setdownWindow() override {}
     // Starts the emulator thread: it creates the MIDlet `className`, runs startApp and then
     // the main loop until the MIDlet ends.
     void emuStart(const java::lang::String& className);
     // The emulator thread's body.
     void run();
     // Paints one frame on the calling thread and returns when the window has shown it.
-    void makeMIDletRepaint();
+    void makeMIDletRepaint() override;
     // Hands the screen buffer to the window and waits until it has been shown.
     void forceRender();
     // Requests a switch to or from full screen; the main loop carries it out.
@@ -219,36 +179,12 @@ public:
     // The menu bar attached to the window; none in a build without KXEmuMenuBar.
     std::shared_ptr<MenuBar> emuMenuBar() const { return m_menuBar; }
 
-    // ---- Debug log ----------------------------------------------------------------------
-    // "[EMU " + msg + "]" on standard output while the MIDlet has started and -debug is on.
-    static void println(const java::lang::String& msg);
-    static void printlnClassOpen(const java::lang::String& name);
-    // A plain line on standard output / standard error, whole even when threads race.
-    static void printLine(const java::lang::String& line);
-    static void printErrorLine(const java::lang::String& line);
-    // Tests capture the host's output lines here; an empty function restores the streams.
-    using OutputSink = std::function<void(bool toStandardError, const std::string& line)>;
-    static void setOutputSink(OutputSink sink);
-
     // ---- Resources and files ------------------------------------------------------------
-    // The complete packaged resource `name`; throws IOException
-    // "Couldn't find file <name> from filesystem or classpath." when missing.
-    static java::lang::Array<jbyte> loadResource(const java::lang::String& name);
-    // A file of that path in the working directory if there is one, else the resource; null
-    // (after "Error leyendo: " + name) when neither can be read.
-    static java::lang::Array<jbyte> loadFile(const java::lang::String& name);
-    // Creates or replaces `path` with `data`; "Error Grabando: " + path on failure.
-    static void saveFile(const java::lang::String& path, const java::lang::Array<jbyte>& data);
     // changePal, then decodes the picture (the host's PNG decoder, else the platform picture
     // decoder); null after "Error leyendo data Imagen" when nothing decodes.
     static std::shared_ptr<platform::Surface> loadImage(const java::lang::Array<jbyte>& data,
                                                         const java::lang::Array<jint>& from,
                                                         const java::lang::Array<jint>& to);
-    // Recolours the first palette entries near `from[0]` to `to[0]` in a PNG, in place, and
-    // fixes the palette chunk's CRC. Returns `png`.
-    static java::lang::Array<jbyte> changePal(const java::lang::Array<jbyte>& png,
-                                              const java::lang::Array<jint>& from,
-                                              const java::lang::Array<jint>& to);
 
 private:
     std::unique_ptr<platform::Window> m_window;

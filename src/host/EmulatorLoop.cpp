@@ -2,6 +2,7 @@
 // drawing thread to the window thread, with the frame-rate cap and the debug hold.
 #include "host/Config.h"
 #include "host/Emulator.h"
+#include "host/GameInfo.h"
 #include "host/MIDletRegistry.h"
 #include "midp/lcdui/Canvas.h"
 #include "midp/lcdui/Graphics.h"
@@ -170,14 +171,14 @@ void Emulator::makeMIDletRepaint() {
             forceRender();
         }
     }
-    if (!applet && Config::KXTitleBarString == nullptr) {
+    if (!applet && Config::KXTitleBarString == nullptr && GameInfo::title() != nullptr) {
         bool gameTitled = false;
         {
             std::lock_guard lock(m_titleMutex);
             gameTitled = !applicationWindowTitle.isNull();
         }
         if (!gameTitled) {
-            showWindowTitle(Config::KXGameTitle);
+            showWindowTitle(GameInfo::title());
         }
     }
     capFrameRate();

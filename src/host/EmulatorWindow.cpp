@@ -43,11 +43,13 @@ Emulator::Emulator(std::unique_ptr<platform::Window> window) : m_window(std::mov
     emuMaxFPS = -1;
     fillMenusStr();
     emuInstance = this;
+    emuSetCurrent(this);
 }
 
 Emulator::~Emulator() {
     Emulator* self = this;
     emuInstance.compare_exchange_strong(self, nullptr);
+    emuClearCurrent(this);
 }
 
 // ---- Screen buffer -------------------------------------------------------------------------

@@ -13,7 +13,9 @@ LaunchApplet::~LaunchApplet() {
         m_runner->join(); // run() may still be building the host with this object
     }
     LaunchApplet* self = this;
-    Emulator::applet.compare_exchange_strong(self, nullptr);
+    if (Emulator::applet.compare_exchange_strong(self, nullptr)) {
+        Emulator::emuEmbedded = false;
+    }
     std::lock_guard lock(m_mutex);
     if (m_launch) {
         Emulator::emuForceExit = true;
@@ -28,6 +30,7 @@ LaunchApplet::~LaunchApplet() {
 
 void LaunchApplet::init() {
     Emulator::applet = this;
+    Emulator::emuEmbedded = true;
     m_runner = std::make_shared<java::lang::Thread>([this] { run(); });
     m_runner->start();
 }

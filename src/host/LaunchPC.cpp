@@ -1,7 +1,7 @@
 #include "host/LaunchPC.h"
 
-#include "host/Config.h"
 #include "host/Emulator.h"
+#include "host/GameInfo.h"
 #include "host/Launch.h"
 
 #include <algorithm>
@@ -32,7 +32,11 @@ void LaunchPC::main(int argc, char* argv[]) {
                                  ". Without a display, run with -headless.");
         Launch::exitProcess(1);
     }
-    emulator.emuStart(Config::KXGameMainClass);
+    if (GameInfo::mainClass() == nullptr) {
+        Emulator::printErrorLine("KorvexEmu: the game names no main class (KX_GAME_INFO).");
+        Launch::exitProcess(-2);
+    }
+    emulator.emuStart(GameInfo::mainClass());
     Launch::exitProcess(emulator.emuRunWindowLoop());
 }
 

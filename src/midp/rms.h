@@ -1,7 +1,7 @@
 // Umbrella header of javax.microedition.rms for ported code.
 #pragma once
 
-#include "midp/rms/ByteArray.h"
+#include "core/ByteArray.h"
 #include "midp/rms/RecordComparator.h"
 #include "midp/rms/RecordEnumeration.h"
 #include "midp/rms/RecordFilter.h"

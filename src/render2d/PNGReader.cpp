@@ -1,8 +1,8 @@
 #include "render2d/PNGReader.h"
 
-#include "host/Emulator.h"
+#include "core/ByteArray.h"
+#include "core/Log.h"
 #include "java/io/IOException.h"
-#include "midp/rms/ByteArray.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -518,7 +518,7 @@ void PNGReader::readSignature(ByteArray& buffer) {
                                              : static_cast<std::uint64_t>(signature);
         char hex[20];
         std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(magnitude));
-        Emulator::printLine(String("Bad PNG signature: 0x") + sign + hex);
+        kxemu::Log::printLine(String("Bad PNG signature: 0x") + sign + hex);
         throw IOException("Error reading PNG file");
     }
 }

@@ -1,6 +1,6 @@
 #include "render2d/PngEncoder.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,7 +62,7 @@ private:
     std::vector<std::uint8_t> m_out;
 
     static bool fail(const char* description) {
-        Emulator::printErrorLine(String("java.io.IOException: ") + description);
+        kxemu::Log::printErrorLine(String("java.io.IOException: ") + description);
         return false;
     }
 };

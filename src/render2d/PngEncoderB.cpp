@@ -1,6 +1,6 @@
 #include "render2d/PngEncoderB.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 
 #include <algorithm>
 
@@ -56,17 +56,17 @@ void PngEncoderB::setImage(std::shared_ptr<const platform::Surface> image) {
 Array<jbyte> PngEncoderB::pngEncode(bool encodeAlpha) {
     m_encodeAlpha = encodeAlpha;
     if (!m_raster) {
-        Emulator::printErrorLine("pngEncode: image is null; returning null");
+        kxemu::Log::printErrorLine("pngEncode: image is null; returning null");
         return nullptr;
     }
     emuPictureSize(m_width, m_height);
     if (!establishStorageInfo()) {
-        Emulator::printErrorLine("pngEncode: cannot establish storage info");
+        kxemu::Log::printErrorLine("pngEncode: cannot establish storage info");
         return nullptr;
     }
     Array<jbyte> png = emuEncode();
     if (png.isNull()) {
-        Emulator::printErrorLine("pngEncode: writeImageData failed => null");
+        kxemu::Log::printErrorLine("pngEncode: writeImageData failed => null");
     }
     return png;
 }
@@ -100,9 +100,9 @@ bool PngEncoderB::establishStorageInfo() {
         stored = r.shorts.size() >= pixels;
     }
     if (!stored) {
-        Emulator::printErrorLine("PNG encoder cannot establish storage info:");
-        Emulator::printErrorLine("  TransferType == " + String::valueOf(r.transferType));
-        Emulator::printErrorLine("  NumDataElements == " + String::valueOf(r.numDataElements));
+        kxemu::Log::printErrorLine("PNG encoder cannot establish storage info:");
+        kxemu::Log::printErrorLine("  TransferType == " + String::valueOf(r.transferType));
+        kxemu::Log::printErrorLine("  NumDataElements == " + String::valueOf(r.numDataElements));
     }
     return stored;
 }

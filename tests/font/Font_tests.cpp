@@ -3,10 +3,10 @@
 // recoloured sheets.
 #include "midp/lcdui/Font.h"
 
+#include "core/Resources.h"
 #include "font/support/FontFixture.h"
 #include "font/support/PalettePng.h"
 #include "host/Emulator.h"
-#include "host/Resources.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
 #include "platform/font/SystemFont.h"

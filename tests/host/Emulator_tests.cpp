@@ -1,6 +1,7 @@
 // The host core on a recording window: screen buffer, window layout (full screen, display
 // modes, zoom, rotation), showing frames, the -frames limit and window events.
 #include "host/Emulator.h"
+#include "host/GameInfo.h"
 #include "midp/lcdui.h"
 #include "support/RecordingWindow.h"
 
@@ -42,26 +43,17 @@ protected:
     std::vector<std::string> output;
 
     void SetUp() override {
+        Emulator::emuResetState();
         Emulator::canvasWidth = 240;
         Emulator::canvasHeight = 320;
         Emulator::canvasZoom = 2;
-        Emulator::emuMaxFrames = 0;
-        Emulator::emuMIDletStarted = false;
-        Emulator::emuFullScreenEnabled = false;
-        Emulator::emuMakePaint = false;
-        Emulator::F11pressed = false;
-        Emulator::emuCanvasRotated = false;
-        Emulator::emuMaxFPS = -1;
-        Emulator::canvas.set(nullptr);
         Emulator::setOutputSink([this](bool, const std::string& line) { output.push_back(line); });
         emulator = std::make_unique<Emulator>(std::make_unique<RecordingWindow>(window));
     }
     void TearDown() override {
         emulator.reset();
         Emulator::setOutputSink({});
-        Emulator::canvas.set(nullptr);
-        Emulator::emuMIDletStarted = false;
-        Emulator::emuShowDebugInfo = false;
+        Emulator::emuResetState();
     }
     std::shared_ptr<CountingCanvas> startedCanvas() {
         auto canvas = std::make_shared<CountingCanvas>();
@@ -174,6 +166,7 @@ TEST_F(EmulatorCore, UpdateShowsOnlyAWaitingFrameAndCountsFrames) {
 }
 
 TEST_F(EmulatorCore, RepaintOnTheWindowThreadPaintsAndShowsWithoutWaiting) {
+    kxemu::GameInfo::set("Coral Leap", "Brennic");
     emulator->emuInit();
     auto canvas = startedCanvas();
     canvas->repaint();
@@ -182,6 +175,17 @@ TEST_F(EmulatorCore, RepaintOnTheWindowThreadPaintsAndShowsWithoutWaiting) {
     EXPECT_EQ(window.lastFrame.pixels()[0], 0xFF123456u);
     EXPECT_EQ(window.title, "Coral Leap") << "the game's name after its first frame";
     EXPECT_FALSE(Emulator::emuPaintRunning);
+    kxemu::GameInfo::set(nullptr, nullptr);
+}
+
+TEST_F(EmulatorCore, AGameWithoutATitleKeepsTheHostsTitle) {
+    kxemu::GameInfo::set(nullptr, nullptr);
+    emulator->emuInit();
+    const std::string before = window.title;
+    auto canvas = startedCanvas();
+    canvas->repaint();
+    EXPECT_EQ(window.presents, 1);
+    EXPECT_EQ(window.title, before) << "no other game's name after the first frame";
 }
 
 TEST_F(EmulatorCore, APaintThatThrowsIsLoggedAndItsFrameStillShown) {

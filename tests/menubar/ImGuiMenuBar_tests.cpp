@@ -1,7 +1,7 @@
 // The drawn menu bar on a headless SDL window (offscreen video, software renderer): real SDL
 // mouse, keyboard and text events go through the window's event loop to the bar, the way a
 // user's input does.
-#include "host/MenuModel.h"
+#include "platform/window/MenuModel.h"
 #include "platform/window/SdlWindow.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "midp/lcdui/Image.h"
 
-#include "host/Resources.h"
+#include "core/Resources.h"
 #include "midp/lcdui/Graphics.h"
 #include "pictures/support/HostOutput.h"
 #include "pictures/support/PngFiles.h"

@@ -1,7 +1,7 @@
 #include "render2d/PngEncoder.h"
 
+#include "core/ByteArray.h"
 #include "host/Emulator.h"
-#include "midp/rms/ByteArray.h"
 #include "pictures/support/PngFiles.h"
 #include "render2d/PNGReader.h"
 

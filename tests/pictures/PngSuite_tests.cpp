@@ -2,8 +2,8 @@
 // pixels libpng gives, or fails with the message its header calls for.
 #include "render2d/PNGReader.h"
 
+#include "core/ByteArray.h"
 #include "host/Emulator.h"
-#include "midp/rms/ByteArray.h"
 #include "pictures/support/PngFiles.h"
 
 #include <gtest/gtest.h>

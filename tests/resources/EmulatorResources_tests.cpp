@@ -1,6 +1,6 @@
 // The host's log condition, resource and file access, and palette recolouring.
+#include "core/Resources.h"
 #include "host/Emulator.h"
-#include "host/Resources.h"
 #include "java/io/IOException.h"
 
 #include <gtest/gtest.h>

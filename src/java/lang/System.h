@@ -1,9 +1,12 @@
-// java.lang.System: the clock and array copying.
+// java.lang.System: the clock, array copying, and the process's one output sink: every line
+// the host, its log and the Java classes print goes through printLine, so tests can capture it.
 #pragma once
 
 #include "java/lang/Array.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace java::lang {
 
@@ -15,6 +18,13 @@ public:
     static jlong nanoTime();
     // Nothing to collect: references are counted.
     static void gc() {}
+
+    // One whole line on standard output or standard error, flushed, never interleaved with
+    // another thread's line.
+    static void printLine(bool toStandardError, const std::string& line);
+    // Tests capture the output lines here; an empty function restores the streams.
+    using OutputSink = std::function<void(bool toStandardError, const std::string& line)>;
+    static void setOutputSink(OutputSink sink);
 
     // Java's System.arraycopy, overlapping ranges included.
     template <class T>

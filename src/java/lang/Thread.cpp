@@ -1,10 +1,10 @@
 #include "java/lang/Thread.h"
 
 #include "java/lang/Exceptions.h"
+#include "java/lang/System.h"
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -89,12 +89,11 @@ void Thread::start() {
         } catch (const ThreadStopToken&) {
             // Stopped by the host at a frame boundary: a normal end.
         } catch (const Throwable& t) {
-            std::fprintf(stderr, "Exception in thread \"%s\" ",
-                         self->getName().toStdString().c_str());
-            t.printStackTrace();
+            System::printLine(true, "Exception in thread \"" + self->getName().toStdString() +
+                                        "\" " + t.toString().toStdString());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "Exception in thread \"%s\" %s\n",
-                         self->getName().toStdString().c_str(), e.what());
+            System::printLine(true, "Exception in thread \"" + self->getName().toStdString() +
+                                        "\" " + e.what());
         }
         {
             std::lock_guard lock(self->m_control->mutex);

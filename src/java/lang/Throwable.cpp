@@ -1,6 +1,6 @@
 #include "java/lang/Throwable.h"
 
-#include <cstdio>
+#include "java/lang/System.h"
 
 namespace java::lang {
 
@@ -10,8 +10,7 @@ String Throwable::toString() const {
 }
 
 void Throwable::printStackTrace() const {
-    std::fprintf(stderr, "%s\n", toString().toStdString().c_str());
-    std::fflush(stderr);
+    System::printLine(true, toString().toStdString());
 }
 
 const char* Throwable::what() const noexcept {

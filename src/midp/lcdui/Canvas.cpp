@@ -1,50 +1,50 @@
 #include "midp/lcdui/Canvas.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
+#include "core/HostServices.h"
+#include "core/Log.h"
 
 namespace javax::microedition::lcdui {
 
-using kxemu::Emulator;
-
 Canvas::Canvas() {
-    Emulator::canvas.emuConstructed(this);
+    kxemu::EmulatorState::canvas.emuConstructed(this);
 }
 
 Canvas::~Canvas() {
-    Emulator::canvas.emuDestroyed(this);
+    kxemu::EmulatorState::canvas.emuDestroyed(this);
 }
 
 void Canvas::repaint() {
-    if (Emulator* emulator = Emulator::getEmulator()) {
+    if (kxemu::HostServices* emulator = kxemu::HostServices::current()) {
         emulator->makeMIDletRepaint();
     }
 }
 
 void Canvas::repaint(jint, jint, jint, jint) {
-    Emulator::println("TODO: Canvas.repaint(x,y,w,h);");
+    kxemu::Log::println("TODO: Canvas.repaint(x,y,w,h);");
 }
 
 jint Canvas::getGameAction(jint keyCode) const {
-    if (keyCode == Emulator::keypadUp) {
+    if (keyCode == kxemu::EmulatorState::keypadUp) {
         return UP;
     }
-    if (keyCode == Emulator::keypadDown) {
+    if (keyCode == kxemu::EmulatorState::keypadDown) {
         return DOWN;
     }
-    if (keyCode == Emulator::keypadLeft) {
+    if (keyCode == kxemu::EmulatorState::keypadLeft) {
         return LEFT;
     }
-    if (keyCode == Emulator::keypadRight) {
+    if (keyCode == kxemu::EmulatorState::keypadRight) {
         return RIGHT;
     }
-    if (keyCode == Emulator::keypadOk) {
+    if (keyCode == kxemu::EmulatorState::keypadOk) {
         return FIRE;
     }
     return 0;
 }
 
 bool Canvas::hasPointerEvents() const {
-    return Emulator::emuHasPointerEvents;
+    return kxemu::EmulatorState::emuHasPointerEvents;
 }
 
 } // namespace javax::microedition::lcdui

@@ -1,6 +1,6 @@
 #include "midp/lcdui/Display.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
 
 namespace javax::microedition::lcdui {
 
@@ -26,7 +26,7 @@ std::shared_ptr<Display> Display::getDisplay(midlet::MIDlet*) {
 }
 
 void Display::callSerially(std::shared_ptr<java::lang::Runnable> r) {
-    kxemu::Emulator::emuSerially.set(std::move(r));
+    kxemu::EmulatorState::emuSerially.set(std::move(r));
 }
 
 void Display::callSerially(std::function<void()> task) {

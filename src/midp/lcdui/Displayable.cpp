@@ -1,15 +1,15 @@
 #include "midp/lcdui/Displayable.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
 
 namespace javax::microedition::lcdui {
 
 jint Displayable::getWidth() {
-    return kxemu::Emulator::canvasWidth;
+    return kxemu::EmulatorState::canvasWidth;
 }
 
 jint Displayable::getHeight() {
-    return kxemu::Emulator::canvasHeight;
+    return kxemu::EmulatorState::canvasHeight;
 }
 
 } // namespace javax::microedition::lcdui

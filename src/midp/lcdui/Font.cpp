@@ -2,7 +2,9 @@
 // recoloured to the colours text is drawn in.
 #include "midp/lcdui/Font.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
+#include "core/Log.h"
+#include "core/ResourceAccess.h"
 #include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
@@ -17,7 +19,6 @@ namespace javax::microedition::lcdui {
 
 using java::lang::Array;
 using java::lang::String;
-using kxemu::Emulator;
 
 namespace {
 
@@ -88,13 +89,13 @@ std::pair<Array<jbyte>, Array<jbyte>> filesForKey(jint key) {
 Array<jbyte> readFontFile(const String& path) {
     std::error_code error;
     if (std::filesystem::is_regular_file(path.toStdString(), error)) {
-        Array<jbyte> bytes = Emulator::loadFile(path);
+        Array<jbyte> bytes = kxemu::ResourceAccess::loadFile(path);
         if (bytes.isNull()) {
             throw java::io::IOException("cannot read " + path);
         }
         return bytes;
     }
-    return Emulator::loadResource(path);
+    return kxemu::ResourceAccess::loadResource(path);
 }
 
 // Byte 0 of every record (the cell's horizontal offset) is not used: the cell starts at the
@@ -111,7 +112,7 @@ void clearHorizontalOffsets(const Array<jbyte>& cor) {
 Font::Font(ConstructionKey, jint face, jint style, jint size)
     : emuFontFace(face), emuFontStyle(style), emuFontSize(size) {
     // Inside a browser applet no font file is read: every font uses the desktop font.
-    if (Emulator::applet == nullptr && !emuResourcesLoaded) {
+    if (!kxemu::EmulatorState::emuEmbedded && !emuResourcesLoaded) {
         loadAllResources();
         emuResourcesLoaded = true;
     }
@@ -135,7 +136,7 @@ Font::Font(ConstructionKey, jint face, jint style, jint size)
 std::shared_ptr<Font> Font::emuSharedFont(int index) {
     std::lock_guard lock(g_fontsMutex);
     if (!g_fonts[SMALL_PLAIN]) {
-        Emulator::printlnClassOpen("javax.microedition.lcdui.Font");
+        kxemu::Log::printlnClassOpen("javax.microedition.lcdui.Font");
         constexpr std::array<std::pair<jint, jint>, FONT_COUNT> styleAndSize{{
             {STYLE_PLAIN, SIZE_SMALL},
             {STYLE_BOLD, SIZE_SMALL},
@@ -174,10 +175,10 @@ std::shared_ptr<Font> Font::emuFontForKey(jint key) {
 void Font::loadAllResources() {
     try {
         for (std::size_t i = 0; i < FONT_FILES.size(); ++i) {
-            const String path =
-                String("KorvexEmuFonts/") + Emulator::emuHandsetFont + FONT_FILES[i].name;
+            const String path = String("KorvexEmuFonts/") + kxemu::EmulatorState::emuHandsetFont +
+                                FONT_FILES[i].name;
             *FONT_FILES[i].bytes =
-                i == LENIENT_FILE ? Emulator::loadFile(path) : readFontFile(path);
+                i == LENIENT_FILE ? kxemu::ResourceAccess::loadFile(path) : readFontFile(path);
         }
         for (std::size_t i = 0; i < FONT_COUNT; ++i) {
             clearHorizontalOffsets(*FONT_FILES[i].bytes);
@@ -218,8 +219,9 @@ std::shared_ptr<Image> Font::emuDecodeSheet(const Array<jbyte>& png, const Array
     // Recolouring works in place: a new colour recolours a copy of the file. A sheet that does
     // not recolour or decode has been reported by loadImage and gives an image without pixels.
     std::shared_ptr<kxemu::platform::Surface> picture =
-        color.isNull() ? Emulator::loadImage(png, nullptr, nullptr)
-                       : Emulator::loadImage(png.clone(), Array<jint>{0x000000}, color);
+        color.isNull() ? javax::microedition::lcdui::Image::emuLoadImage(png, nullptr, nullptr)
+                       : javax::microedition::lcdui::Image::emuLoadImage(
+                             png.clone(), Array<jint>{0x000000}, color);
     return Image::createImage(std::move(picture));
 }
 
@@ -293,7 +295,8 @@ jint Font::substringWidth(const String& s, jint offset, jint len) const {
 void Font::emuDrawString(Graphics& g, const String& text, jint x, jint y, jint anchor) {
     const jint left = x + Graphics::getHorizontalAnchor(stringWidth(text), anchor);
     const jint top = y + Graphics::getVerticalAnchor(getHeight(), anchor);
-    if (const std::shared_ptr<kxemu::platform::DrawContext> sg = g.getGraphics()) {
+    const std::shared_ptr<kxemu::render2d::Renderer2D> renderer = g.getGraphics();
+    if (kxemu::platform::DrawContext* sg = renderer ? renderer->raster() : nullptr) {
         drawString(*sg, text, left, top, g.getColor());
     }
 }

@@ -1,14 +1,14 @@
 #include "midp/lcdui/Graphics.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/Sprite.h"
+#include "render2d/SoftwareRenderer2D.h"
 
 namespace javax::microedition::lcdui {
 
 using game::Sprite;
-using kxemu::platform::DrawContext;
 using kxemu::platform::Orientation;
 using kxemu::platform::PixelView;
 
@@ -46,11 +46,12 @@ bool quarterTurn(jint transform, Orientation& orientation) {
 
 Graphics::Graphics() = default;
 
-Graphics::Graphics(std::shared_ptr<DrawContext> context) : sg(std::move(context)) {}
+Graphics::Graphics(std::shared_ptr<kxemu::render2d::Renderer2D> renderer)
+    : sg(std::move(renderer)) {}
 
 Graphics::Graphics(kxemu::platform::Surface* target)
     : clipWidth(target ? target->width() : 0), clipHeight(target ? target->height() : 0),
-      sg(std::make_shared<DrawContext>(target)) {
+      sg(std::make_shared<kxemu::render2d::SoftwareRenderer2D>(target)) {
     sg->setClip(0, 0, clipWidth, clipHeight);
 }
 
@@ -194,7 +195,8 @@ void Graphics::drawImage(const std::shared_ptr<Image>& img, jint x, jint y, jint
         return;
     }
     sg->drawImage(pixels->view(), add(x, getHorizontalAnchor(img->getWidth(), anchor)),
-                  add(y, getVerticalAnchor(img->getHeight(), anchor)));
+                  add(y, getVerticalAnchor(img->getHeight(), anchor)),
+                  kxemu::platform::AlphaMode::Blend);
 }
 
 void Graphics::drawRegion(const std::shared_ptr<Image>& img, jint xSrc, jint ySrc, jint width,
@@ -257,8 +259,8 @@ void Graphics::drawUnemulated(const PixelView& pixels, jint xSrc, jint ySrc, jin
                   add(xSrc, width), add(ySrc, height));
     sg->setColor(kUnemulatedOutline);
     sg->drawRect(left, top, add(width, -1), add(height, -1));
-    kxemu::Emulator::println("Graphics.drawRegion(transformation not emulated: " +
-                             java::lang::String::valueOf(transform) + ")");
+    kxemu::Log::println("Graphics.drawRegion(transformation not emulated: " +
+                        java::lang::String::valueOf(transform) + ")");
 }
 
 void Graphics::drawRGB(const java::lang::Array<jint>& rgb, jint offset, jint scanlength, jint x,
@@ -279,8 +281,8 @@ void Graphics::drawRGB(const java::lang::Array<jint>& rgb, jint offset, jint sca
                 " outside the array of " + java::lang::String::valueOf(rgb.length()));
         }
     }
-    kxemu::Emulator::println("Image.createRGBImage(" + java::lang::String::valueOf(width) + "x" +
-                             java::lang::String::valueOf(height) + ")");
+    kxemu::Log::println("Image.createRGBImage(" + java::lang::String::valueOf(width) + "x" +
+                        java::lang::String::valueOf(height) + ")");
     if (!sg) {
         return;
     }

@@ -1,11 +1,12 @@
-// MIDP Graphics: the drawing context of the screen buffer and of mutable and RGB images. In
-// software mode every operation goes to a desktop drawing context (`sg`) on the target's
-// raster; the recorded clip, colour and translation are what the getters report.
+// MIDP Graphics: the drawing context of the screen buffer and of mutable and RGB images. Every
+// operation goes to a 2D renderer (`sg`): the software one on the target's raster, or the
+// OpenGL one of the phone screen; the recorded clip, colour and translation are what the
+// getters report.
 #pragma once
 
 #include "java/lang.h"
-#include "platform/raster/DrawContext.h"
 #include "platform/raster/Surface.h"
+#include "render2d/Renderer2D.h"
 
 #include <memory>
 
@@ -26,10 +27,10 @@ public:
     static constexpr jint SOLID = 0;
     static constexpr jint DOTTED = 1;
 
-    // A Graphics without a drawing context: it records state and draws nothing until
-    // setGraphics gives it one.
+    // A Graphics without a renderer: it records state and draws nothing until setGraphics
+    // gives it one.
     Graphics();
-    explicit Graphics(std::shared_ptr<kxemu::platform::DrawContext> context);
+    explicit Graphics(std::shared_ptr<kxemu::render2d::Renderer2D> renderer);
     // The Graphics of an image's raster: clip (0, 0, width, height), no translation.
     explicit Graphics(kxemu::platform::Surface* target);
 
@@ -101,9 +102,9 @@ public:
     void drawChars(const java::lang::Array<jchar>&, jint, jint, jint, jint, jint) {}
 
     // ---- Host access ----------------------------------------------------------------------
-    std::shared_ptr<kxemu::platform::DrawContext> getGraphics() const { return sg; }
-    void setGraphics(std::shared_ptr<kxemu::platform::DrawContext> context) {
-        sg = std::move(context);
+    std::shared_ptr<kxemu::render2d::Renderer2D> getGraphics() const { return sg; }
+    void setGraphics(std::shared_ptr<kxemu::render2d::Renderer2D> renderer) {
+        sg = std::move(renderer);
     }
 
 private:
@@ -114,7 +115,7 @@ private:
     jint emuColorRGB = 0;
     jint emuTranslateX = 0;
     jint emuTranslateY = 0;
-    std::shared_ptr<kxemu::platform::DrawContext> sg;
+    std::shared_ptr<kxemu::render2d::Renderer2D> sg;
     // Empty until setFont: the default font, looked up when used, so that a Graphics made
     // before the handset's fonts are loaded still draws with them.
     std::shared_ptr<Font> currentFont;

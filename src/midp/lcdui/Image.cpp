@@ -1,11 +1,15 @@
 #include "midp/lcdui/Image.h"
 
-#include "host/Emulator.h"
+#include "core/ByteArray.h"
+#include "core/EmulatorState.h"
+#include "core/Log.h"
+#include "core/ResourceAccess.h"
+#include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
-#include "midp/rms/ByteArray.h"
 #include "platform/picture/PictureDecoder.h"
 #include "platform/raster/DrawContext.h"
 #include "render2d/PNGReader.h"
+#include "render2d/SoftwareRenderer2D.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +19,6 @@ namespace javax::microedition::lcdui {
 
 using java::lang::Array;
 using java::lang::String;
-using kxemu::Emulator;
 using kxemu::platform::Surface;
 
 namespace {
@@ -94,7 +97,7 @@ std::shared_ptr<Image> Image::createImage(jint width, jint height, jint argb) {
 }
 
 std::shared_ptr<Image> Image::createMutable(jint width, jint height, jint argb) {
-    Emulator::println("createImage(" + sizeText(width, height) + ")");
+    kxemu::Log::println("createImage(" + sizeText(width, height) + ")");
     auto image = std::make_shared<Image>();
     image->emuSetUpRaster(width, height);
     image->m_graphics->setColor(argb);
@@ -110,26 +113,26 @@ void Image::emuSetUpRaster(jint width, jint height) {
 }
 
 std::shared_ptr<Image> Image::createImage(const String& name) {
-    Emulator::println("Image.createImage(" + name + ")");
+    kxemu::Log::println("Image.createImage(" + name + ")");
     if (name.isNull()) {
         throw java::lang::NullPointerException("image name is null");
     }
     const String path = name.startsWith("/") ? name.substring(1) : name;
-    const Array<jbyte> bytes = Emulator::loadResource(path);
+    const Array<jbyte> bytes = kxemu::ResourceAccess::loadResource(path);
     std::shared_ptr<Image> image = fromBytes(bytes, 0, bytes.length());
     if (!image) {
-        Emulator::println("--- Image is null!!!");
+        kxemu::Log::println("--- Image is null!!!");
         throw java::io::IOException("Cannot decode the picture " + name);
     }
     return image;
 }
 
 std::shared_ptr<Image> Image::createImage(const Array<jbyte>& data, jint offset, jint length) {
-    Emulator::println("Image.createImage(byte[], offset, length)");
+    kxemu::Log::println("Image.createImage(byte[], offset, length)");
     requireRange(data, offset, length);
     std::shared_ptr<Image> image = fromBytes(data, offset, length);
     if (!image) {
-        Emulator::println("--- Image is null!!!");
+        kxemu::Log::println("--- Image is null!!!");
         throw java::lang::IllegalArgumentException("Cannot decode " + String::valueOf(length) +
                                                    " bytes of picture data");
     }
@@ -137,7 +140,7 @@ std::shared_ptr<Image> Image::createImage(const Array<jbyte>& data, jint offset,
 }
 
 std::shared_ptr<Image> Image::createImage(const std::shared_ptr<java::io::InputStream>& stream) {
-    Emulator::println("Image.createImage(InputStream inputstream)");
+    kxemu::Log::println("Image.createImage(InputStream inputstream)");
     if (!stream) {
         throw java::lang::NullPointerException("image stream is null");
     }
@@ -153,7 +156,7 @@ std::shared_ptr<Image> Image::createImage(const std::shared_ptr<java::io::InputS
 }
 
 std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>& source) {
-    Emulator::println("Image.createImage(Image)");
+    kxemu::Log::println("Image.createImage(Image)");
     if (!source) {
         throw java::lang::NullPointerException("source image is null");
     }
@@ -167,14 +170,14 @@ std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>& source) 
 
 std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>&, jint, jint, jint, jint,
                                           jint) {
-    Emulator::println("Image.createImage(Image,i,i,i,i,i) TBD!!!");
-    Emulator::println("--- Image is null!!!");
+    kxemu::Log::println("Image.createImage(Image,i,i,i,i,i) TBD!!!");
+    kxemu::Log::println("--- Image is null!!!");
     return nullptr;
 }
 
 std::shared_ptr<Image> Image::createRGBImage(const Array<jint>& rgb, jint width, jint height,
                                              bool processAlpha) {
-    Emulator::println("Image.createRGBImage(" + sizeText(width, height) + ")");
+    kxemu::Log::println("Image.createRGBImage(" + sizeText(width, height) + ")");
     if (rgb.isNull()) {
         throw java::lang::NullPointerException("rgb array is null");
     }
@@ -199,7 +202,7 @@ std::shared_ptr<Image> Image::createRGBImage(const Array<jint>& rgb, jint width,
 }
 
 std::shared_ptr<Image> Image::createImage(std::shared_ptr<Surface> picture) {
-    Emulator::println("Image.createImage(byte[], offset, length)");
+    kxemu::Log::println("Image.createImage(byte[], offset, length)");
     auto image = std::make_shared<Image>();
     if (!picture) {
         return image;
@@ -231,6 +234,30 @@ std::shared_ptr<Image> Image::fromBytes(const Array<jbyte>& data, jint offset, j
     return image;
 }
 
+std::shared_ptr<Surface> Image::emuLoadImage(const Array<jbyte>& data, const Array<jint>& from,
+                                             const Array<jint>& to) {
+    try {
+        if (data.isNull()) {
+            throw java::lang::NullPointerException("picture data is null");
+        }
+        const java::lang::Array<jbyte> recoloured =
+            kxemu::ResourceAccess::changePal(data, from, to);
+        std::shared_ptr<Surface> picture =
+            emuDecode(reinterpret_cast<const std::uint8_t*>(recoloured.data()),
+                      static_cast<std::size_t>(recoloured.length()));
+        if (!picture) {
+            throw java::io::IOException("Cannot decode " +
+                                        java::lang::String::valueOf(recoloured.length()) +
+                                        " bytes of picture data");
+        }
+        return picture;
+    } catch (const java::lang::Throwable& error) {
+        error.printStackTrace();
+        kxemu::Log::printLine("Error leyendo data Imagen");
+        return nullptr;
+    }
+}
+
 std::shared_ptr<Surface> Image::emuDecode(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size > static_cast<std::size_t>(0x7FFFFFFF)) {
         return nullptr;
@@ -254,15 +281,16 @@ jint Image::getHeight() const {
 
 std::shared_ptr<Graphics> Image::getGraphics() {
     if (m_graphics && m_buffImage) {
-        m_graphics->setGraphics(std::make_shared<kxemu::platform::DrawContext>(m_buffImage.get()));
+        m_graphics->setGraphics(
+            std::make_shared<kxemu::render2d::SoftwareRenderer2D>(m_buffImage.get()));
         return m_graphics;
     }
-    return Emulator::doubleBufferGfx.get();
+    return kxemu::EmulatorState::doubleBufferGfx.get();
 }
 
 void Image::getRGB(const Array<jint>& rgb, jint offset, jint scanlength, jint x, jint y, jint width,
                    jint height) const {
-    Emulator::println("Image.getRGB");
+    kxemu::Log::println("Image.getRGB");
     if (rgb.isNull()) {
         throw java::lang::NullPointerException("rgb array is null");
     }

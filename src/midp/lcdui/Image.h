@@ -58,6 +58,11 @@ public:
     // picture decoder for whatever it refuses. Null when neither yields a picture.
     static std::shared_ptr<kxemu::platform::Surface> emuDecode(const std::uint8_t* bytes,
                                                                std::size_t size);
+    // changePal, then emuDecode; null after "Error leyendo data Imagen" when nothing decodes
+    // (the host's loadImage).
+    static std::shared_ptr<kxemu::platform::Surface>
+    emuLoadImage(const java::lang::Array<jbyte>& data, const java::lang::Array<jint>& from,
+                 const java::lang::Array<jint>& to);
 
     // ---- Queries --------------------------------------------------------------------------
     jint getWidth() const;

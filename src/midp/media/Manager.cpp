@@ -1,6 +1,6 @@
 #include "midp/media/Manager.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 #include "midp/media/PlayerImpl.h"
 #include "midp/media/PlayerImplMP3.h"
 #include "platform/audio/AudioSystem.h"
@@ -9,12 +9,11 @@
 
 namespace javax::microedition::media {
 
-using kxemu::Emulator;
 using kxemu::platform::audio::AudioSystem;
 
 void Manager::emuClassOpened() {
     static std::once_flag once;
-    std::call_once(once, [] { Emulator::printlnClassOpen("javax.microedition.media.Manager"); });
+    std::call_once(once, [] { kxemu::Log::printlnClassOpen("javax.microedition.media.Manager"); });
 }
 
 std::shared_ptr<Player> Manager::createPlayer(std::shared_ptr<java::io::InputStream> stream,
@@ -55,8 +54,8 @@ std::shared_ptr<AudioSystem> Manager::emuAudioSystem() {
     static std::once_flag once;
     std::call_once(once, [&system] {
         if (!system->problem().empty()) {
-            Emulator::printErrorLine("KorvexEmu: no sound device (" +
-                                     java::lang::String(system->problem()) + "); sound is off");
+            kxemu::Log::printErrorLine("KorvexEmu: no sound device (" +
+                                       java::lang::String(system->problem()) + "); sound is off");
         }
     });
     return system;

@@ -2,7 +2,7 @@
 // thread. Both change the sequencer and state under the player's lock.
 #include "midp/media/PlayerImpl.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 #include "midp/media/Manager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/MidiSequencer.h"
@@ -11,7 +11,6 @@
 
 namespace javax::microedition::media {
 
-using kxemu::Emulator;
 using kxemu::platform::audio::MidiSequence;
 using kxemu::platform::audio::MidiSequencer;
 
@@ -53,12 +52,12 @@ PlayerImpl::~PlayerImpl() {
 }
 
 void PlayerImpl::realize() {
-    Emulator::println("Player::public void realize()");
+    kxemu::Log::println("Player::public void realize()");
     state = REALIZED;
 }
 
 void PlayerImpl::prefetch() {
-    Emulator::println("Player::public void prefetch()");
+    kxemu::Log::println("Player::public void prefetch()");
     state = PREFETCHED;
 }
 
@@ -79,16 +78,16 @@ void PlayerImpl::startSound() {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_data.data());
     m_sequence = MidiSequence::parse(bytes, static_cast<std::size_t>(m_data.length()), error);
     if (!m_sequence) {
-        Emulator::printErrorLine("javax.sound.midi.InvalidMidiDataException: " +
-                                 java::lang::String(error));
+        kxemu::Log::printErrorLine("javax.sound.midi.InvalidMidiDataException: " +
+                                   java::lang::String(error));
         return;
     }
     std::shared_ptr<MidiSequencer> sequencer =
         Manager::emuAudioSystem()->midi().openSequencer(error);
     if (!sequencer) {
-        Emulator::printLine("SimpleMidiPlayer.main(): can't get a Sequencer");
-        Emulator::printErrorLine("javax.sound.midi.MidiUnavailableException: " +
-                                 java::lang::String(error));
+        kxemu::Log::printLine("SimpleMidiPlayer.main(): can't get a Sequencer");
+        kxemu::Log::printErrorLine("javax.sound.midi.MidiUnavailableException: " +
+                                   java::lang::String(error));
         return;
     }
     std::shared_ptr<PlayerImpl> self = shared_from_this();
@@ -96,7 +95,7 @@ void PlayerImpl::startSound() {
     sequencer->setLoopCount(mLoopCount);
     sequencer->setSequence(*m_sequence);
     m_sequencer = sequencer;
-    Emulator::printLine("Player::public void setLoopCount(int loops)");
+    kxemu::Log::printLine("Player::public void setLoopCount(int loops)");
     sequencer->start();
 }
 
@@ -119,7 +118,7 @@ void PlayerImpl::onEndOfTrack(MidiSequencer& sequencer) {
 }
 
 void PlayerImpl::stop() {
-    Emulator::println("Player::stop()");
+    kxemu::Log::println("Player::stop()");
     {
         std::lock_guard lock(m_lock);
         stopSound();
@@ -129,12 +128,12 @@ void PlayerImpl::stop() {
 }
 
 void PlayerImpl::deallocate() {
-    Emulator::println("Player::public void deallocate()");
+    kxemu::Log::println("Player::public void deallocate()");
     state = REALIZED;
 }
 
 void PlayerImpl::close() {
-    Emulator::println("Player::close()");
+    kxemu::Log::println("Player::close()");
     stop();
     state = CLOSED;
 }

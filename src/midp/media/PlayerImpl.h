@@ -7,7 +7,7 @@
 // sequences), so there is no separate synthesizer handle to open and connect.
 #pragma once
 
-#include "host/SharedRef.h"
+#include "core/SharedRef.h"
 #include "java/io.h"
 #include "midp/media/Player.h"
 #include "midp/media/control/VolumeControlImpl.h"

@@ -3,7 +3,7 @@
 // its line outside it, so stop() never waits for a blocking write.
 #include "midp/media/PlayerImplMP3.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 #include "midp/media/Manager.h"
 #include "midp/media/StreamByteSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,7 +17,6 @@ namespace javax::microedition::media {
 
 using java::lang::String;
 using java::lang::Thread;
-using kxemu::Emulator;
 using kxemu::platform::audio::openPcmDecoder;
 using kxemu::platform::audio::PcmLine;
 using kxemu::platform::audio::RewindableSource;
@@ -40,7 +39,7 @@ private:
 
 PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream)
     : volumeControl(std::make_shared<control::VolumeControlImpl>()) {
-    Emulator::println("Player: Loading Mp3");
+    kxemu::Log::println("Player: Loading Mp3");
     in = std::make_unique<RewindableSource>(std::make_unique<StreamByteSource>(std::move(stream)));
     in->mark(EMU_MARK_LIMIT);
     std::string error;
@@ -48,20 +47,20 @@ PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream)
     if (din) {
         decodedFormat = din->format();
     } else {
-        Emulator::println("MP3 load exception: " + String(error));
+        kxemu::Log::println("MP3 load exception: " + String(error));
     }
 }
 
 PlayerImplMP3::~PlayerImplMP3() = default;
 
 void PlayerImplMP3::realize() {
-    Emulator::println("Player::public void realize()");
+    kxemu::Log::println("Player::public void realize()");
     std::lock_guard lock(m_lock);
     state = REALIZED;
 }
 
 void PlayerImplMP3::prefetch() {
-    Emulator::println("Player::public void prefetch()");
+    kxemu::Log::println("Player::public void prefetch()");
     std::lock_guard lock(m_lock);
     state = PREFETCHED;
 }
@@ -75,27 +74,27 @@ void PlayerImplMP3::startPass(const std::shared_ptr<Thread>& continuing) {
     if (continuing && mp3Thread != continuing) {
         return; // stopped or restarted while the last pass drained
     }
-    Emulator::println("Player::public void start()");
+    kxemu::Log::println("Player::public void start()");
     if (mp3Thread) {
         stop();
     }
     data = java::lang::Array<jbyte>(EMU_TRANSFER_BYTES);
     std::string error;
     if (!din) {
-        Emulator::println("MP3 Start Exception: no audio stream to play");
+        kxemu::Log::println("MP3 Start Exception: no audio stream to play");
     } else if (auto opened = Manager::emuAudioSystem()->openLine(decodedFormat, error)) {
         line = opened;
         // The level is a linear volume: 50 halves the amplitude, 150 raises it by half.
         const float volume = static_cast<float>(volumeControl->getLevel()) / 100.0f;
         line->setVolume(std::max(volume, 0.0f));
         line->start();
-        Emulator::println("*** MP3 START");
+        kxemu::Log::println("*** MP3 START");
         auto self = shared_from_this();
         mp3Thread =
             std::make_shared<Thread>([self, opened, buffer = data] { self->run(opened, buffer); });
         mp3Thread->start();
     } else {
-        Emulator::println("MP3 Start Exception: " + String(error));
+        kxemu::Log::println("MP3 Start Exception: " + String(error));
     }
     state = STARTED;
     currentPlayerImpl.set(shared_from_this());
@@ -128,8 +127,8 @@ void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Ar
             if (loopCount > 1) {
                 --loopCount;
             }
-            Emulator::println("loop: " + String::valueOf(loopCount) + " " +
-                              (in->markSupported() ? "true" : "false"));
+            kxemu::Log::println("loop: " + String::valueOf(loopCount) + " " +
+                                (in->markSupported() ? "true" : "false"));
             if (!rewind(error)) {
                 passLine->close(); // a stream that cannot be rewound ends the playback quietly
                 return;
@@ -146,7 +145,7 @@ void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Ar
     passLine->drain();
     passLine->stop();
     passLine->close();
-    Emulator::println("ready for next play");
+    kxemu::Log::println("ready for next play");
     std::lock_guard lock(m_lock);
     if (mp3Thread == self) {
         if (!rewind(error)) {
@@ -166,15 +165,15 @@ bool PlayerImplMP3::rewind(std::string& error) {
 }
 
 void PlayerImplMP3::stop() {
-    Emulator::println("Player::stop()");
+    kxemu::Log::println("Player::stop()");
     {
         std::lock_guard lock(m_lock);
         if (mp3Thread) {
             mp3Thread.reset();
-            Emulator::println("Stop: ready for next play");
+            kxemu::Log::println("Stop: ready for next play");
             std::string error;
             if (!rewind(error)) {
-                Emulator::println("Stop:" + String(error));
+                kxemu::Log::println("Stop:" + String(error));
             }
         }
         state = PREFETCHED;
@@ -183,13 +182,13 @@ void PlayerImplMP3::stop() {
 }
 
 void PlayerImplMP3::deallocate() {
-    Emulator::println("Player::public void deallocate()");
+    kxemu::Log::println("Player::public void deallocate()");
     std::lock_guard lock(m_lock);
     state = REALIZED;
 }
 
 void PlayerImplMP3::close() {
-    Emulator::println("Player::close()");
+    kxemu::Log::println("Player::close()");
     std::lock_guard lock(m_lock);
     stop();
     state = CLOSED;
@@ -221,7 +220,7 @@ void PlayerImplMP3::setLoopCount(jint count) {
         std::lock_guard lock(m_lock);
         loopCount = count;
     }
-    Emulator::println("Player::public void setLoopCount(int loops)");
+    kxemu::Log::println("Player::public void setLoopCount(int loops)");
 }
 
 void PlayerImplMP3::addPlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}

@@ -6,7 +6,7 @@
 // the line and transfer buffer of the start that made it, so it never touches another's.
 #pragma once
 
-#include "host/SharedRef.h"
+#include "core/SharedRef.h"
 #include "java/io.h"
 #include "midp/media/Player.h"
 #include "midp/media/control/VolumeControlImpl.h"

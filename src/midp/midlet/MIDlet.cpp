@@ -1,6 +1,6 @@
 #include "midp/midlet/MIDlet.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,7 +20,7 @@ MIDlet::~MIDlet() {
 }
 
 void MIDlet::notifyDestroyed() {
-    kxemu::Emulator::emuForceExit = true;
+    kxemu::EmulatorState::emuForceExit = true;
 }
 
 java::lang::String MIDlet::getAppProperty(const java::lang::String&) {

@@ -1,6 +1,6 @@
 #include "midp/rms/RecordStore.h"
 
-#include "host/Emulator.h"
+#include "core/Log.h"
 #include "midp/rms/RmsFile.h"
 #include "midp/rms/RmsTables.h"
 
@@ -8,7 +8,6 @@
 
 using java::lang::Array;
 using java::lang::String;
-using kxemu::Emulator;
 using kxemu::rms::RmsFile;
 using kxemu::rms::RmsTables;
 
@@ -34,8 +33,8 @@ Registry& registry() {
 
 void printTrace(const std::exception& error) {
     const auto* throwable = dynamic_cast<const java::lang::Throwable*>(&error);
-    Emulator::printErrorLine(throwable ? throwable->toString()
-                                       : String("java.lang.Error: ") + String(error.what()));
+    kxemu::Log::printErrorLine(throwable ? throwable->toString()
+                                         : String("java.lang.Error: ") + String(error.what()));
 }
 
 void loadLocked(Registry& r) {
@@ -50,7 +49,7 @@ void loadLocked(Registry& r) {
         r.tables.read(reinterpret_cast<const std::uint8_t*>(image.data()),
                       static_cast<std::size_t>(image.length()));
     } catch (const std::exception& error) {
-        Emulator::printLine("error leyendo RMS");
+        kxemu::Log::printLine("error leyendo RMS");
         printTrace(error);
         r.keepUnreadableFile = true;
     }
@@ -62,14 +61,14 @@ void saveLocked(Registry& r) {
         if (r.keepUnreadableFile) {
             const std::string kept = RmsFile::keepAside(RMS_FILE);
             if (!kept.empty()) {
-                Emulator::printLine(String("The unreadable ") + RMS_FILE + " was kept as " +
-                                    String(kept) + " before saving over it");
+                kxemu::Log::printLine(String("The unreadable ") + RMS_FILE + " was kept as " +
+                                      String(kept) + " before saving over it");
             }
             r.keepUnreadableFile = false;
         }
         RmsFile::replaceDurably(RMS_FILE, image.data(), image.size());
     } catch (const std::exception& error) {
-        Emulator::printLine("Error saving RMS");
+        kxemu::Log::printLine("Error saving RMS");
         printTrace(error);
     }
 }
@@ -80,7 +79,7 @@ std::unique_lock<std::mutex> enter() {
     std::unique_lock lock(r.mutex);
     if (!r.classStarted) {
         r.classStarted = true;
-        Emulator::printlnClassOpen("javax.microedition.rms.RecordStore");
+        kxemu::Log::printlnClassOpen("javax.microedition.rms.RecordStore");
         loadLocked(r);
     }
     return lock;
@@ -125,7 +124,7 @@ std::shared_ptr<RecordStore> RecordStore::openRecordStore(const String& recordSt
                                                           bool createIfNecessary) {
     auto lock = enter();
     Registry& r = registry();
-    Emulator::println("openRecordStore(" + recordStoreName + ", " + createIfNecessary + ")");
+    kxemu::Log::println("openRecordStore(" + recordStoreName + ", " + createIfNecessary + ")");
     jint slot = -1;
     const jint position = r.tables.findStore(recordStoreName);
     if (position >= 0) {
@@ -151,23 +150,23 @@ std::shared_ptr<RecordStore> RecordStore::openRecordStore(const String& recordSt
 std::shared_ptr<RecordStore> RecordStore::openRecordStore(const String& recordStoreName,
                                                           const String&, const String&) {
     auto lock = enter();
-    Emulator::println("openRecordStore(" + recordStoreName +
-                      ", String, String) to be implemented!!!");
+    kxemu::Log::println("openRecordStore(" + recordStoreName +
+                        ", String, String) to be implemented!!!");
     return nullptr;
 }
 
 std::shared_ptr<RecordStore> RecordStore::openRecordStore(const String& recordStoreName, bool, jint,
                                                           bool) {
     auto lock = enter();
-    Emulator::println("openRecordStore(" + recordStoreName +
-                      ",flag, int, int) to be implemented!!!");
+    kxemu::Log::println("openRecordStore(" + recordStoreName +
+                        ",flag, int, int) to be implemented!!!");
     return nullptr;
 }
 
 void RecordStore::deleteRecordStore(const String& recordStoreName) {
     auto lock = enter();
     Registry& r = registry();
-    Emulator::println("deleteRecordStore(" + recordStoreName + ")");
+    kxemu::Log::println("deleteRecordStore(" + recordStoreName + ")");
     const jint position = r.tables.findStore(recordStoreName);
     if (position < 0) {
         throw RecordStoreNotFoundException("no record store called " + recordStoreName);
@@ -179,7 +178,7 @@ void RecordStore::deleteRecordStore(const String& recordStoreName) {
 Array<String> RecordStore::listRecordStores() {
     auto lock = enter();
     const RmsTables& tables = registry().tables;
-    Emulator::println("listRecordStores()");
+    kxemu::Log::println("listRecordStores()");
     Array<String> names(tables.numRecordStores());
     for (jint position = 0; position < tables.numRecordStores(); ++position) {
         names[position] = tables.name(tables.slotAt(position));
@@ -192,7 +191,7 @@ void RecordStore::emuLoadRMS() {
     std::unique_lock lock(r.mutex);
     if (!r.classStarted) {
         r.classStarted = true;
-        Emulator::printlnClassOpen("javax.microedition.rms.RecordStore");
+        kxemu::Log::printlnClassOpen("javax.microedition.rms.RecordStore");
     }
     loadLocked(r);
 }
@@ -205,19 +204,19 @@ void RecordStore::emuSaveRMS() {
 void RecordStore::emuPrintRMS() {
     auto lock = enter();
     const RmsTables& tables = registry().tables;
-    Emulator::printLine("----------------------- saving RMS");
-    Emulator::printLine("emuNumRecordStores: " + String::valueOf(tables.numRecordStores()));
+    kxemu::Log::printLine("----------------------- saving RMS");
+    kxemu::Log::printLine("emuNumRecordStores: " + String::valueOf(tables.numRecordStores()));
     for (jint position = 0; position < tables.numRecordStores(); ++position) {
         const jint slot = tables.slotAt(position);
         const jint count = tables.recordCount(slot);
-        Emulator::printLine("name: " + tables.name(slot));
-        Emulator::printLine("  totalIDs: " + String::valueOf(count));
+        kxemu::Log::printLine("name: " + tables.name(slot));
+        kxemu::Log::printLine("  totalIDs: " + String::valueOf(count));
         for (jint id = 1; id <= count; ++id) {
-            Emulator::printLine("    ID-" + String::valueOf(id) +
-                                " size: " + String::valueOf(tables.entry(slot, id).length()));
+            kxemu::Log::printLine("    ID-" + String::valueOf(id) +
+                                  " size: " + String::valueOf(tables.entry(slot, id).length()));
         }
     }
-    Emulator::printLine("---------------------------------");
+    kxemu::Log::printLine("---------------------------------");
 }
 
 Array<jbyte> RecordStore::loadFile(const String& file) {
@@ -227,7 +226,7 @@ Array<jbyte> RecordStore::loadFile(const String& file) {
 jint RecordStore::addRecord(const Array<jbyte>& data, jint offset, jint numBytes) {
     auto lock = enter();
     Registry& r = registry();
-    Emulator::println("addRecord(byte[], int, int)");
+    kxemu::Log::println("addRecord(byte[], int, int)");
     const jint slot = liveSlot(r.tables);
     const jint count = r.tables.recordCount(slot);
     if (count == RmsTables::MAX_RECORD_ID) {
@@ -247,7 +246,7 @@ void RecordStore::setRecord(jint recordId, const Array<jbyte>& newData, jint off
                             jint numBytes) {
     auto lock = enter();
     Registry& r = registry();
-    Emulator::println("setRecord(int, byte[], int, int)");
+    kxemu::Log::println("setRecord(int, byte[], int, int)");
     const jint slot = liveSlot(r.tables);
     checkRecordId(recordId);
     r.tables.setEntry(slot, recordId, copyRange(newData, offset, numBytes));
@@ -257,7 +256,7 @@ void RecordStore::setRecord(jint recordId, const Array<jbyte>& newData, jint off
 Array<jbyte> RecordStore::getRecord(jint recordId) {
     auto lock = enter();
     const RmsTables& tables = registry().tables;
-    Emulator::println("getRecord(int)");
+    kxemu::Log::println("getRecord(int)");
     const jint slot = liveSlot(tables);
     checkRecordId(recordId);
     return tables.entry(slot, recordId).clone();
@@ -265,14 +264,14 @@ Array<jbyte> RecordStore::getRecord(jint recordId) {
 
 jint RecordStore::getRecord(jint, const Array<jbyte>&, jint) {
     auto lock = enter();
-    Emulator::println("getRecord(int, byte[], int) to be implemented!!!");
+    kxemu::Log::println("getRecord(int, byte[], int) to be implemented!!!");
     return 0;
 }
 
 jint RecordStore::getRecordSize(jint recordId) {
     auto lock = enter();
     const RmsTables& tables = registry().tables;
-    Emulator::println("getRecordSize(int)");
+    kxemu::Log::println("getRecordSize(int)");
     const jint slot = liveSlot(tables);
     checkRecordId(recordId);
     return tables.entry(slot, recordId).length();
@@ -281,7 +280,7 @@ jint RecordStore::getRecordSize(jint recordId) {
 void RecordStore::deleteRecord(jint recordId) {
     auto lock = enter();
     Registry& r = registry();
-    Emulator::println("deleteRecord(int)");
+    kxemu::Log::println("deleteRecord(int)");
     const jint slot = liveSlot(r.tables);
     checkRecordId(recordId);
     r.tables.setEntry(slot, recordId, Array<jbyte>(0));
@@ -292,63 +291,63 @@ jint RecordStore::getNumRecords() {
     auto lock = enter();
     const RmsTables& tables = registry().tables;
     const jint count = tables.recordCount(liveSlot(tables));
-    Emulator::println("getNumRecords(): " + String::valueOf(count));
+    kxemu::Log::println("getNumRecords(): " + String::valueOf(count));
     return count;
 }
 
 String RecordStore::getName() {
     auto lock = enter();
     const RmsTables& tables = registry().tables;
-    Emulator::println("getName()");
+    kxemu::Log::println("getName()");
     return tables.name(liveSlot(tables));
 }
 
 void RecordStore::closeRecordStore() {
-    Emulator::println("closeRecordStore()");
+    kxemu::Log::println("closeRecordStore()");
 }
 
 void RecordStore::addRecordListener(std::shared_ptr<RecordListener>) {
-    Emulator::println("addRecordListener() to be implemented!!!");
+    kxemu::Log::println("addRecordListener() to be implemented!!!");
 }
 
 void RecordStore::removeRecordListener(std::shared_ptr<RecordListener>) {
-    Emulator::println("removeRecordListener() to be implemented!!!");
+    kxemu::Log::println("removeRecordListener() to be implemented!!!");
 }
 
 std::shared_ptr<RecordEnumeration> RecordStore::enumerateRecords(std::shared_ptr<RecordFilter>,
                                                                  std::shared_ptr<RecordComparator>,
                                                                  bool) {
-    Emulator::println("enumerateRecords() to be implemented!!!");
+    kxemu::Log::println("enumerateRecords() to be implemented!!!");
     return nullptr;
 }
 
 jlong RecordStore::getLastModified() {
-    Emulator::println("getLastModified() to be implemented!!!");
+    kxemu::Log::println("getLastModified() to be implemented!!!");
     return 0;
 }
 
 jint RecordStore::getNextRecordID() {
-    Emulator::println("getNextRecordID() to be implemented!!!");
+    kxemu::Log::println("getNextRecordID() to be implemented!!!");
     return 0;
 }
 
 jint RecordStore::getSize() {
-    Emulator::println("getSize() to be implemented!!!");
+    kxemu::Log::println("getSize() to be implemented!!!");
     return 0;
 }
 
 jint RecordStore::getSizeAvailable() {
-    Emulator::println("getSizeAvailable() to be implemented!!!");
+    kxemu::Log::println("getSizeAvailable() to be implemented!!!");
     return 0;
 }
 
 jint RecordStore::getVersion() {
-    Emulator::println("getVersion() to be implemented!!!");
+    kxemu::Log::println("getVersion() to be implemented!!!");
     return 0;
 }
 
 void RecordStore::setMode(jint, bool) {
-    Emulator::println("setMode(int, boolean) to be implemented!!!");
+    kxemu::Log::println("setMode(int, boolean) to be implemented!!!");
 }
 
 } // namespace javax::microedition::rms

@@ -1,6 +1,6 @@
 #include "platform/window/ImGuiMenuBar.h"
 
-#include "host/MenuModel.h"
+#include "platform/window/MenuModel.h"
 
 #include <SDL.h>
 #include <imgui.h>

@@ -1,13 +1,12 @@
 #include "vendor/kxemu/Util.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
+#include "core/HostServices.h"
 
 namespace com::derazodu {
 
-using kxemu::Emulator;
-
 bool Util::getFullscreen() {
-    return Emulator::emuFullScreenEnabled;
+    return kxemu::EmulatorState::emuFullScreenEnabled;
 }
 
 void Util::setFullscreen(bool fs) {
@@ -15,7 +14,7 @@ void Util::setFullscreen(bool fs) {
 }
 
 void Util::run() {
-    Emulator* emulator = Emulator::getEmulator();
+    kxemu::HostServices* emulator = kxemu::HostServices::current();
     if (!emulator) {
         return;
     }

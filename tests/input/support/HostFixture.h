@@ -55,24 +55,9 @@ protected:
 
     void SetUp() override {
         using kxemu::Emulator;
+        Emulator::emuResetState();
         Emulator::canvasWidth = 240;
         Emulator::canvasHeight = 320;
-        Emulator::canvasZoom = 1;
-        Emulator::emuMaxFrames = 0;
-        Emulator::emuMIDletStarted = false;
-        Emulator::emuFullScreenEnabled = false;
-        Emulator::emuMakePaint = false;
-        Emulator::F11pressed = false;
-        Emulator::emuUsePCKeyboard = true;
-        Emulator::emuMIDletPaused = false;
-        Emulator::emuRunOneTick = false;
-        Emulator::emuMakeScreenShot = false;
-        Emulator::emuEraseScreenRequest = false;
-        Emulator::emuPauseEventRunning = false;
-        Emulator::emuCloseMIDletRequest = false;
-        Emulator::emuAlwaysOnTop = false;
-        Emulator::canvas.set(nullptr);
-        Emulator::MIDletThread.set(nullptr);
         Emulator::setOutputSink([this](bool, const std::string& line) { output.push_back(line); });
         emulator = std::make_unique<Emulator>(std::make_unique<CursorWindow>(window, cursors));
         // After the constructor, which turns the debug log off.
@@ -83,9 +68,7 @@ protected:
     void TearDown() override {
         emulator.reset();
         kxemu::Emulator::setOutputSink({});
-        kxemu::Emulator::canvas.set(nullptr);
-        kxemu::Emulator::emuMIDletStarted = false;
-        kxemu::Emulator::emuShowDebugInfo = false;
+        kxemu::Emulator::emuResetState();
     }
     bool printed(const std::string& line) const {
         return std::find(output.begin(), output.end(), line) != output.end();

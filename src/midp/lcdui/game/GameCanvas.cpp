@@ -1,19 +1,18 @@
 #include "midp/lcdui/game/GameCanvas.h"
 
-#include "host/Emulator.h"
+#include "core/EmulatorState.h"
+#include "core/HostServices.h"
 
 namespace javax::microedition::lcdui::game {
-
-using kxemu::Emulator;
 
 GameCanvas::GameCanvas(bool) {}
 
 std::shared_ptr<Graphics> GameCanvas::getGraphics() {
-    return Emulator::doubleBufferGfx.get();
+    return kxemu::EmulatorState::doubleBufferGfx.get();
 }
 
 void GameCanvas::flushGraphics() {
-    if (Emulator* emulator = Emulator::getEmulator()) {
+    if (kxemu::HostServices* emulator = kxemu::HostServices::current()) {
         emulator->makeMIDletRepaint();
     }
 }

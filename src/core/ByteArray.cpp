@@ -1,4 +1,4 @@
-#include "midp/rms/ByteArray.h"
+#include "core/ByteArray.h"
 
 #include "java/io/ModifiedUtf8.h"
 

@@ -1,7 +1,8 @@
 // Reading the game's resources and files, writing files, and recolouring PNG palettes.
-#include "host/Emulator.h"
+#include "core/ResourceAccess.h"
 
-#include "host/Resources.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "java/io/IOException.h"
 
 #include <cstring>
@@ -14,7 +15,7 @@ namespace kxemu {
 using java::lang::Array;
 using java::lang::String;
 
-Array<jbyte> Emulator::loadResource(const String& name) {
+Array<jbyte> ResourceAccess::loadResource(const String& name) {
     const Resources::Lookup found = Resources::find(name.isNull() ? "" : name.toStdString());
     if (!found.found) {
         throw java::io::IOException("Couldn't find file " + name +
@@ -47,7 +48,7 @@ bool readWholeFile(const std::string& path, Array<jbyte>& out) {
 
 } // namespace
 
-Array<jbyte> Emulator::loadFile(const String& name) {
+Array<jbyte> ResourceAccess::loadFile(const String& name) {
     try {
         if (name.isNull()) {
             throw java::io::IOException("no file name");
@@ -60,24 +61,24 @@ Array<jbyte> Emulator::loadFile(const String& name) {
         }
         return loadResource(name);
     } catch (const java::lang::Throwable&) {
-        printLine("Error leyendo: " + name);
+        Log::printLine("Error leyendo: " + name);
         return nullptr;
     }
 }
 
-void Emulator::saveFile(const String& path, const Array<jbyte>& data) {
+void ResourceAccess::saveFile(const String& path, const Array<jbyte>& data) {
     std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
     if (out && !data.isNull()) {
         out.write(reinterpret_cast<const char*>(data.data()), data.length());
     }
     out.close();
     if (!out || data.isNull()) {
-        printLine("Error Grabando: " + path);
+        Log::printLine("Error Grabando: " + path);
     }
 }
 
-Array<jbyte> Emulator::changePal(const Array<jbyte>& png, const Array<jint>& from,
-                                 const Array<jint>& to) {
+Array<jbyte> ResourceAccess::changePal(const Array<jbyte>& png, const Array<jint>& from,
+                                       const Array<jint>& to) {
     if (png.isNull() || from.isNull() || to.isNull()) {
         return png;
     }

@@ -1,4 +1,4 @@
-#include "host/Resources.h"
+#include "core/Resources.h"
 
 #include <map>
 #include <mutex>
