@@ -70,7 +70,10 @@ TEST(MidiSequence, ChannelPressureAndPitchBendKeepTheEventsInStep) {
         SCOPED_TRACE(c.name);
         std::string error;
         const auto sequence = parse(smf(c.events), error);
-        ASSERT_TRUE(sequence) << error;
+        if (!sequence) {
+            ADD_FAILURE() << "refused: " << error;
+            continue;
+        }
         EXPECT_EQ(sequence->lengthTicks, c.lengthTicks);
     }
 }
