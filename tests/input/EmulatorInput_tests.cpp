@@ -66,6 +66,50 @@ TEST_F(Input, PhoneDeveloperControls) {
     EXPECT_TRUE(canvas->calls.empty());
 }
 
+// Arrow codes of the generic keymap and of the Siemens SL55 one, set as the launch sets them.
+struct ArrowCodes {
+    const char* keymap;
+    jint up;
+    jint down;
+    jint left;
+    jint right;
+};
+
+void useArrowCodes(const ArrowCodes& codes) {
+    Emulator::keypadUp = codes.up;
+    Emulator::keypadDown = codes.down;
+    Emulator::keypadLeft = codes.left;
+    Emulator::keypadRight = codes.right;
+}
+
+TEST_F(Input, ArrowKeysReachTheCanvasAsTheKeymapsArrowCodes) {
+    using namespace kxemu::platform::keys;
+    const ArrowCodes generic = {"Generic", -1, -2, -3, -4};
+    const ArrowCodes sl55 = {"SI-SL55", -59, -60, -61, -62};
+    for (const bool pcScheme : {true, false}) {
+        for (const ArrowCodes& codes : {generic, sl55}) {
+            SCOPED_TRACE(testing::Message() << (pcScheme ? "PC" : "phone") << " scheme, "
+                                            << codes.keymap << " keymap");
+            Emulator::emuUsePCKeyboard = pcScheme;
+            useArrowCodes(codes);
+            canvas->calls.clear();
+            const std::pair<int, jint> arrows[] = {{VK_UP, codes.up},
+                                                   {VK_DOWN, codes.down},
+                                                   {VK_LEFT, codes.left},
+                                                   {VK_RIGHT, codes.right}};
+            std::vector<std::string> expected;
+            for (const auto& [key, code] : arrows) {
+                tap(key);
+                expected.push_back("press " + std::to_string(code));
+                expected.push_back("release " + std::to_string(code));
+            }
+            EXPECT_EQ(canvas->calls, expected);
+        }
+    }
+    // The shared codes go back to the defaults the other tests expect.
+    useArrowCodes(generic);
+}
+
 TEST_F(Input, IncomingCallHidesOnceAndShowsOnRelease) {
     Emulator::emuUsePCKeyboard = false;
     emulator->keyPressed(letter('I'));

@@ -56,6 +56,40 @@ TEST(String, HashCodeMatchesJava) {
     EXPECT_EQ(String("polygenelubricants").hashCode(), static_cast<jint>(0x80000000u));
 }
 
+TEST(String, CompareToMatchesJava) {
+    // Values from Java's String.compareTo: the difference of the first differing UTF-16 units
+    // (as unsigned chars), else of the lengths. Surrogates are compared as units, so a
+    // supplementary character sorts below U+FF61 although its code point is higher.
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        jint expected;
+    };
+    const Case cases[] = {
+        {u"abc", u"abcde", -2},
+        {u"abcde", u"abc", 2},
+        {u"", u"a", -1},
+        {u"apple", u"apricot", -2},
+        {u"b", u"a", 1},
+        {u"Z", u"a", -7},
+        {u"hello", u"hello", 0},
+        {u"", u"", 0},
+        {u"\u00e9", u"e", 132},
+        {u"\uffff", u"a", 65438},
+        {u"\U0001F600", u"\uFF61", -10020},
+        {u"\uFF61", u"\U0001F600", 10020},
+        {u"a\U0001F600", u"a\U0001F601", -1},
+        {u"\U0001F600", u"\U0001F600!", -1},
+    };
+    for (const Case& c : cases) {
+        const String a(c.a);
+        const String b(c.b);
+        EXPECT_EQ(a.compareTo(b), c.expected) << a.toStdString() << " vs " << b.toStdString();
+    }
+    EXPECT_THROW(String("a").compareTo(String()), NullPointerException);
+    EXPECT_THROW(String().compareTo(String("a")), NullPointerException);
+}
+
 TEST(Integer, ParseIntFollowsJavaRules) {
     EXPECT_EQ(Integer::parseInt("240"), 240);
     EXPECT_EQ(Integer::parseInt("-21"), -21);

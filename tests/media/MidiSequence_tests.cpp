@@ -45,6 +45,39 @@ TEST(MidiSequence, AcceptsRunningStatusSysexAndUnknownChunks) {
     EXPECT_EQ(sequence->lengthTicks, 0x10u + 0x10u + 128u);
 }
 
+// Channel pressure carries one data byte and pitch bend two. Each case is laid out so that
+// reading either with the other's count walks out of step: the following deltas are misread
+// and the track's length comes out wrong, or a status byte is taken as data and refused.
+TEST(MidiSequence, ChannelPressureAndPitchBendKeepTheEventsInStep) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> events;
+        std::uint32_t lengthTicks;
+    };
+    const Case cases[] = {
+        {"channel pressure", {0x00, 0xD0, 0x40, 0x20, 0x90, 60, 100}, 0x20},
+        {"channel pressure in running status", {0x00, 0xD3, 0x40, 0x10, 0x50, 0x10, 0x60}, 0x20},
+        {"pitch bend", {0x00, 0xE0, 0x00, 0x40, 0x20, 0x90, 60, 100}, 0x20},
+        {"pitch bend in running status",
+         {0x00, 0xEF, 0x00, 0x40, 0x10, 0x7F, 0x7F, 0x10, 0x00, 0x00},
+         0x20},
+        {"pressure, bend and note in turn",
+         {0x00, 0x90, 60,   100,  0x08, 0xD0, 0x30, 0x08, 0x20, 0x08,
+          0xE0, 0x10, 0x40, 0x08, 0x10, 0x50, 0x08, 0x80, 60,   64},
+         0x28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto sequence = parse(smf(c.events), error);
+        if (!sequence) {
+            ADD_FAILURE() << "refused: " << error;
+            continue;
+        }
+        EXPECT_EQ(sequence->lengthTicks, c.lengthTicks);
+    }
+}
+
 TEST(MidiSequence, RefusesWhatIsNotAStandardMidiFile) {
     const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"empty", {}},

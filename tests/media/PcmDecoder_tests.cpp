@@ -69,10 +69,10 @@ TEST(PcmDecoder, EveryAssetDecodesToTheBurst) {
         double maxError;
     };
     const Case cases[] = {
-        {"blip.wav", {22050, 1}, 0.0005},
-        {"blip_u8.wav", {11025, 1}, 0.006},
-        {"blip_ima.wav", {22050, 1}, 0.01},
-        {"blip_ms.wav", {22050, 1}, 0.01},
+        {"blip.wav", {22050, 1}, 0.0005},     {"blip_u8.wav", {11025, 1}, 0.006},
+        {"blip_s24.wav", {22050, 1}, 0.0005}, {"blip_s32.wav", {11025, 2}, 0.0005},
+        {"blip_f32.wav", {22050, 1}, 0.0005}, {"blip_f64.wav", {11025, 1}, 0.0005},
+        {"blip_ima.wav", {22050, 1}, 0.01},   {"blip_ms.wav", {22050, 1}, 0.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -125,7 +125,8 @@ TEST(PcmDecoder, RefusesDataThatIsNoSound) {
 }
 
 TEST(PcmDecoder, TruncatedOrDamagedDataEndsTheSoundEarly) {
-    for (const char* file : {"blip.wav", "blip_ima.wav", "blip_ms.wav", "blip.mp3"}) {
+    for (const char* file :
+         {"blip.wav", "blip_s24.wav", "blip_f32.wav", "blip_ima.wav", "blip_ms.wav", "blip.mp3"}) {
         SCOPED_TRACE(file);
         std::vector<std::uint8_t> bytes = kxtest::readDataFile(file);
         const std::size_t full = decode(bytes).samples.size();

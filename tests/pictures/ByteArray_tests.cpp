@@ -41,6 +41,37 @@ TEST(ByteArray, ReadsIntegersInEitherByteOrder) {
     EXPECT_EQ(eight.readByte(), static_cast<jbyte>(-8));
 }
 
+TEST(ByteArray, ReadsAndWritesNegativeIntsWithTheirSign) {
+    struct Case {
+        Bytes bytes;
+        jint bigEndian;
+        jint littleEndian;
+    };
+    const Case cases[] = {
+        {{0xFF, 0xFF, 0xFF, 0xFF}, -1, -1},
+        {{0x80, 0x00, 0x00, 0x00}, std::numeric_limits<jint>::min(), 0x80},
+        {{0x00, 0x00, 0x00, 0x80}, 0x80, std::numeric_limits<jint>::min()},
+        {{0xFF, 0xFF, 0xFF, 0xFE}, -2, static_cast<jint>(0xFEFFFFFFu)},
+        {{0xFE, 0xFF, 0xFF, 0xFF}, static_cast<jint>(0xFEFFFFFFu), -2},
+        {{0xC4, 0x65, 0x36, 0x00}, -1000000000, 0x003665C4},
+        {{0x7F, 0xFF, 0xFF, 0xFF}, std::numeric_limits<jint>::max(), -129},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [order, expected] :
+             {std::pair{ByteArray::BIG_ENDIAN, c.bigEndian},
+              std::pair{ByteArray::LITTLE_ENDIAN, c.littleEndian}}) {
+            SCOPED_TRACE(testing::Message() << "value " << expected << ", order " << order);
+            ByteArray read = bufferOf(c.bytes);
+            read.setByteOrder(order);
+            EXPECT_EQ(read.readInt(), expected);
+            ByteArray written;
+            written.setByteOrder(order);
+            written.writeInt(expected);
+            EXPECT_EQ(contents(written), c.bytes);
+        }
+    }
+}
+
 TEST(ByteArray, AnyByteOrderOtherThanOneIsBigEndian) {
     ByteArray buffer = bufferOf({0x12, 0x34});
     buffer.setByteOrder(7);

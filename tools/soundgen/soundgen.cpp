@@ -1,11 +1,12 @@
 // Writes the project's own small test sounds: a short tune as a standard MIDI file and a tone
-// burst as 16-bit and 8-bit PCM WAV files (make_assets.sh turns the PCM bursts into ADPCM WAV
-// and MP3 with sox and lame). No dependencies beyond the standard library.
+// burst as PCM WAV files of 8, 16, 24 and 32-bit integers and 32 and 64-bit floats; make_assets.sh
+// turns the 16-bit bursts into ADPCM WAV and MP3 with sox and lame. Standard library only.
 //
 // Usage: soundgen OUTPUT_DIR
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ void putVariableLength(Bytes& out, std::uint32_t value) {
 
 bool save(const std::string& path, const Bytes& bytes) {
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
         return false;
@@ -77,33 +79,79 @@ std::vector<double> toneBurst(int rateHz, double toneSeconds, double silenceSeco
     return samples;
 }
 
-Bytes wav(const std::vector<double>& mono, int rateHz, int channels, int bits) {
+// How a WAV file stores its samples: integers of `bits` (8-bit unsigned, wider signed) or IEEE
+// floats of `bits`.
+struct SampleEncoding {
+    int bits;
+    bool isFloat;
+};
+
+void putSample(Bytes& out, double s, SampleEncoding encoding) {
+    if (encoding.isFloat) {
+        Bytes raw(static_cast<std::size_t>(encoding.bits / 8));
+        if (encoding.bits == 32) {
+            const float f = static_cast<float>(s);
+            std::memcpy(raw.data(), &f, sizeof f);
+        } else {
+            std::memcpy(raw.data(), &s, sizeof s);
+        }
+        out.insert(out.end(), raw.begin(), raw.end());
+        return;
+    }
+    if (encoding.bits == 8) {
+        out.push_back(static_cast<std::uint8_t>(std::lround(128.0 + s * 127.0)));
+        return;
+    }
+    // Signed little-endian integers of 2, 3 or 4 bytes at full scale for their size.
+    const double fullScale = std::ldexp(1.0, encoding.bits - 1) - 1.0;
+    const auto value =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(s * fullScale)));
+    for (int shift = 0; shift < encoding.bits; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    }
+}
+
+// Float files carry the extended format chunk (with an empty extension) and a fact chunk with
+// the frame count, as writers of non-integer WAV files do.
+Bytes wav(const std::vector<double>& mono, int rateHz, int channels, SampleEncoding encoding) {
     Bytes pcm;
     for (double s : mono) {
         for (int c = 0; c < channels; ++c) {
-            if (bits == 8) {
-                pcm.push_back(static_cast<std::uint8_t>(std::lround(128.0 + s * 127.0)));
-            } else {
-                put16le(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0))));
-            }
+            putSample(pcm, s, encoding);
         }
     }
-    const unsigned blockAlign = static_cast<unsigned>(channels * bits / 8);
+    const unsigned blockAlign = static_cast<unsigned>(channels * encoding.bits / 8);
+    Bytes format;
+    put16le(format, encoding.isFloat ? 3 : 1);
+    put16le(format, static_cast<unsigned>(channels));
+    put32le(format, static_cast<std::uint32_t>(rateHz));
+    put32le(format, static_cast<std::uint32_t>(rateHz) * blockAlign);
+    put16le(format, blockAlign);
+    put16le(format, static_cast<unsigned>(encoding.bits));
+    Bytes chunks;
+    putText(chunks, "fmt ");
+    if (encoding.isFloat) {
+        put16le(format, 0);
+        put32le(chunks, static_cast<std::uint32_t>(format.size()));
+        chunks.insert(chunks.end(), format.begin(), format.end());
+        putText(chunks, "fact");
+        put32le(chunks, 4);
+        put32le(chunks, static_cast<std::uint32_t>(mono.size()));
+    } else {
+        put32le(chunks, static_cast<std::uint32_t>(format.size()));
+        chunks.insert(chunks.end(), format.begin(), format.end());
+    }
+    putText(chunks, "data");
+    put32le(chunks, static_cast<std::uint32_t>(pcm.size()));
+    chunks.insert(chunks.end(), pcm.begin(), pcm.end());
+    if (pcm.size() % 2 != 0) {
+        chunks.push_back(0); // chunks start on even offsets
+    }
     Bytes out;
     putText(out, "RIFF");
-    put32le(out, static_cast<std::uint32_t>(36 + pcm.size()));
+    put32le(out, static_cast<std::uint32_t>(4 + chunks.size()));
     putText(out, "WAVE");
-    putText(out, "fmt ");
-    put32le(out, 16);
-    put16le(out, 1);
-    put16le(out, static_cast<unsigned>(channels));
-    put32le(out, static_cast<std::uint32_t>(rateHz));
-    put32le(out, static_cast<std::uint32_t>(rateHz) * blockAlign);
-    put16le(out, blockAlign);
-    put16le(out, static_cast<unsigned>(bits));
-    putText(out, "data");
-    put32le(out, static_cast<std::uint32_t>(pcm.size()));
-    out.insert(out.end(), pcm.begin(), pcm.end());
+    out.insert(out.end(), chunks.begin(), chunks.end());
     return out;
 }
 
@@ -150,9 +198,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    auto blip = [](int rateHz, int channels, SampleEncoding encoding) {
+        return wav(toneBurst(rateHz, 0.25, 0.15), rateHz, channels, encoding);
+    };
     const bool ok = save(dir + "/tune.mid", tune()) &&
-                    save(dir + "/blip.wav", wav(toneBurst(22050, 0.25, 0.15), 22050, 1, 16)) &&
-                    save(dir + "/blip_u8.wav", wav(toneBurst(11025, 0.25, 0.15), 11025, 1, 8)) &&
-                    save(dir + "/blip_stereo44.wav", wav(toneBurst(44100, 0.25, 0.15), 44100, 2, 16));
+                    save(dir + "/blip.wav", blip(22050, 1, {16, false})) &&
+                    save(dir + "/blip_u8.wav", blip(11025, 1, {8, false})) &&
+                    save(dir + "/blip_s24.wav", blip(22050, 1, {24, false})) &&
+                    save(dir + "/blip_s32.wav", blip(11025, 2, {32, false})) &&
+                    save(dir + "/blip_f32.wav", blip(22050, 1, {32, true})) &&
+                    save(dir + "/blip_f64.wav", blip(11025, 1, {64, true})) &&
+                    save(dir + "/blip_stereo44.wav", blip(44100, 2, {16, false}));
     return ok ? 0 : 1;
 }
