@@ -1,9 +1,10 @@
-// The desktop window on SDL2: a window surface the phone screen is scaled into in software
-// (exact nearest-neighbour blocks), SDL's event loop on the window thread, and user events
-// that wake that loop for repaints, queued tasks and the exit request.
+// The desktop window on SDL2: the phone screen shown through a presenter (private/Presenter.h),
+// SDL's event loop on the window thread, and user events that wake that loop for repaints,
+// queued tasks and the exit request.
 //
-// With a menu bar attached the window presents through an SDL renderer instead: the scaled
-// screen goes into a streaming texture below the bar, and the bar is drawn over it.
+// Without a menu bar the frame is scaled into the window surface; with one attached the window
+// presents through an SDL renderer: the scaled screen goes into a streaming texture below the
+// bar, and the bar is drawn over it.
 #pragma once
 
 #include "platform/window/MenuBarView.h"
@@ -15,16 +16,17 @@
 #include <thread>
 
 struct SDL_Window;
-struct SDL_Surface;
 struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace kxemu::platform {
 
+class SurfacePresenter;
+class TexturePresenter;
+
 class SdlWindow final : public Window {
 public:
-    SdlWindow() = default;
+    SdlWindow();
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -82,18 +84,14 @@ private:
     std::atomic<int> m_deadlineStatus{0};
     std::mutex m_tasksMutex;
     std::deque<std::function<void()>> m_tasks;
-    // The area the last present covered with pixels; the rest of the surface is black.
-    int m_coveredWidth = -1;
-    int m_coveredHeight = -1;
-    SDL_Surface* m_coveredSurface = nullptr;
+    // The present path: the window surface, or with a menu bar the renderer's texture.
+    std::unique_ptr<SurfacePresenter> m_surface;
+    std::unique_ptr<TexturePresenter> m_texture;
     // The cursor shown now, kept alive while SDL uses it.
     std::shared_ptr<Cursor> m_cursor;
     // The menu-bar path: the bar, the renderer it draws with, and the scaled screen below it.
     std::unique_ptr<MenuBarView> m_bar;
     SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_screen = nullptr;
-    int m_screenWidth = 0;
-    int m_screenHeight = 0;
     std::int64_t m_lastBarFrame = 0;
 
     void wake();
@@ -101,9 +99,7 @@ private:
     void dispatch(const SDL_Event& event, WindowListener& listener);
     void dispatchWindowEvent(const SDL_Event& event, WindowListener& listener);
     void dispatchInputEvent(const SDL_Event& event, WindowListener& listener);
-    void updateSurface();
     int barHeight() const;
-    void presentThroughRenderer(const Surface& frame, int zoom);
     void renderScene(bool newBarFrame);
     void showScene();
     int eventWaitMillis(std::int64_t deadline) const;
