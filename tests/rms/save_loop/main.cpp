@@ -4,10 +4,13 @@
 #include "midp/rms.h"
 
 #include <cstdio>
+#include <exception>
 
 using javax::microedition::rms::RecordStore;
 
-int main() {
+namespace {
+
+[[noreturn]] void saveForever() {
     constexpr jint kRecordBytes = 1 << 20;
     java::lang::Array<jbyte> record(kRecordBytes);
     auto store = RecordStore::openRecordStore("loop", true);
@@ -19,5 +22,16 @@ int main() {
     for (int round = 0;; ++round) {
         record[0] = static_cast<jbyte>(round);
         store->setRecord(1, record, 0, kRecordBytes);
+    }
+}
+
+} // namespace
+
+int main() {
+    try {
+        saveForever();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kx_rms_save_loop: %s\n", error.what());
+        return 1;
     }
 }
