@@ -1,8 +1,8 @@
 #include "host/InputScript.h"
 
 #include "java/io.h"
+#include "midp/rms/RmsFile.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace kxemu {
@@ -10,6 +10,8 @@ namespace kxemu {
 using platform::InputEvent;
 
 namespace {
+
+constexpr const char* UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -134,8 +136,15 @@ std::vector<InputEvent> parseEvent(const std::string& verb, std::istringstream& 
 } // namespace
 
 InputScript InputScript::parse(const std::string& text) {
+    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
+        throw java::lang::IllegalArgumentException(
+            "the script is UTF-16 text (it begins with a UTF-16 byte-order mark); save it as "
+            "UTF-8 or plain ASCII");
+    }
+    // Editors that mark UTF-8 text put EF BB BF before the first line.
+    const std::size_t start = text.rfind(UTF8_BYTE_ORDER_MARK, 0) == 0 ? 3 : 0;
     InputScript script;
-    std::istringstream lines(text);
+    std::istringstream lines(text.substr(start));
     std::string line;
     int lineNumber = 0;
     while (std::getline(lines, line)) {
@@ -160,14 +169,18 @@ InputScript InputScript::parse(const std::string& text) {
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        throw java::io::IOException("cannot read " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Only a regular file of a sane size is read: a device such as /dev/zero would never
+    // end, and a pipe would hold the start up until someone wrote to it.
+    java::lang::Array<jbyte> bytes;
     try {
-        return parse(text.str());
+        bytes = rms::RmsFile::read(path, MAX_FILE_BYTES);
+    } catch (const java::io::IOException& error) {
+        throw java::io::IOException("input script: " + error.getMessage());
+    }
+    const std::string text(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::size_t>(bytes.length()));
+    try {
+        return parse(text);
     } catch (const java::lang::IllegalArgumentException& error) {
         throw java::lang::IllegalArgumentException(path + ", " + error.getMessage().toStdString());
     }

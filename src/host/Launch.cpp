@@ -66,6 +66,23 @@ void applyKeymap(const String& id) {
 
 const char* const kManifestPath = "META-INF/MANIFEST.MF";
 
+// A decimal int of 1 or more.
+bool isPositiveCount(const String& text) {
+    try {
+        return java::lang::Integer::parseInt(text) > 0;
+    } catch (const java::lang::NumberFormatException&) {
+        return false;
+    }
+}
+
+// Says what an option wants instead of `value` (null: the value is missing) and returns false;
+// the start then ends with status 1.
+bool refuse(const char* option, const char* wanted, const String& value) {
+    Emulator::printErrorLine(String("KorvexEmu: ") + option + " wants " + wanted +
+                             (value.isNull() ? String(" after it") : ", not \"" + value + "\""));
+    return false;
+}
+
 } // namespace
 
 void Launch::main(int argc, char* argv[]) {
@@ -111,8 +128,8 @@ Launch::~Launch() = default;
 Launch::Launch(const Array<String>& args, std::unique_ptr<platform::Window> window) {
     printBanner();
     m_emulator = std::make_unique<Emulator>(std::move(window));
-    scanOptions(args);
-    if (!Emulator::emuSetUpAutomation(m_inputScriptPath, m_screenshotFrames)) {
+    if (!scanOptions(args) ||
+        !Emulator::emuSetUpAutomation(m_inputScriptPath, m_screenshotFrames)) {
         return;
     }
     chooseHandsetFont();
@@ -143,7 +160,8 @@ void Launch::printBanner() {
     }
 }
 
-void Launch::scanOptions(const Array<String>& args) {
+bool Launch::scanOptions(const Array<String>& args) {
+    bool usable = true;
     for (jint i = 0; i < args.length(); ++i) {
         OptionCursor option(args, i);
         jint left = 0;
@@ -186,16 +204,29 @@ void Launch::scanOptions(const Array<String>& args) {
         if (option.at("-headless")) {
             Emulator::emuHeadless = true;
         }
-        if (option.at("-frames") && option.takeInt(left) && left > 0) {
-            Emulator::emuMaxFrames = left;
+        // The host's own automation options are checked strictly: a run whose end or
+        // script was mistyped would otherwise go on for ever.
+        if (option.at("-frames")) {
+            const bool given = option.takeText(text);
+            if (given && isPositiveCount(text)) {
+                Emulator::emuMaxFrames = java::lang::Integer::parseInt(text);
+            } else {
+                usable =
+                    refuse("-frames", "a number of frames of 1 or more", given ? text : String());
+            }
         }
-        if (option.at("-input") && option.takeText(text)) {
-            m_inputScriptPath = text;
+        if (option.at("-input")) {
+            if (option.takeText(text)) {
+                m_inputScriptPath = text;
+            } else {
+                usable = refuse("-input", "the path of a script file", String());
+            }
         }
         if (option.at("-screenshots") && option.takeText(text)) {
             m_screenshotFrames = text;
         }
     }
+    return usable;
 }
 
 void Launch::chooseHandsetFont() {

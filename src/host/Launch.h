@@ -53,7 +53,9 @@ private:
     std::unique_ptr<Emulator> m_emulator;
 
     static void printBanner();
-    void scanOptions(const java::lang::Array<java::lang::String>& args);
+    // False when an option of the host's automation (-frames, -input) is unusable; a
+    // message says which.
+    bool scanOptions(const java::lang::Array<java::lang::String>& args);
     static void chooseHandsetFont();
     static void printConfiguration();
     bool buildScreenAndWindow();

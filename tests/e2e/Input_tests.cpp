@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace kxtest;
 
@@ -305,4 +306,52 @@ TEST(Input, BadScriptStopsTheStartWithItsLine) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("line 2: unknown event \"jump\""), std::string::npos) << run.err;
+}
+
+// Files that are no script are refused at once: a device that never ends, a pipe nobody
+// writes to, a file far larger than any script, UTF-16 text. A UTF-8 byte-order mark is fine.
+TEST(Input, FilesThatAreNoScriptStopTheStartAtOnce) {
+    ScratchDir dir;
+    const std::filesystem::path fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = dir.path() / "huge.txt";
+    std::ofstream(huge) << "10 key A\n";
+    std::filesystem::resize_file(huge, (std::uintmax_t{16} << 20) + 1);
+    const std::filesystem::path utf16 = dir.path() / "utf16.txt";
+    std::ofstream(utf16, std::ios::binary) << std::string("\xFF\xFE"
+                                                          "1\0 \0k\0e\0y\0 \0A\0",
+                                                          16);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero", "KorvexEmu: input script: /dev/zero is not a regular file"},
+        {fifo.string(), "KorvexEmu: input script: " + fifo.string() + " is not a regular file"},
+        {huge.string(),
+         "KorvexEmu: input script: " + huge.string() + " holds more than 16777216 bytes"},
+        {utf16.string(), "UTF-16 byte-order mark"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.terminateAfter = std::chrono::milliseconds(10000);
+        const RunResult run = runHeadless(
+            kProbeHost, {"-MIDletClass", "InputProbe", "-input", c.path, "-frames", "20"}, dir,
+            options);
+        EXPECT_FALSE(run.terminated) << c.path;
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.exitStatus, 1) << c.path;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        expectNoSanitizerReport(run);
+    }
+}
+
+TEST(Input, AScriptWithAUtf8ByteOrderMarkWorks) {
+    const RunResult run = runScript("InputProbe", "\xEF\xBB\xBF"
+                                                  "10 key A\n");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(probeLines(run, {"key"}),
+              (std::vector<std::string>{"keyPressed 65", "keyReleased 65"}))
+        << run.out;
 }

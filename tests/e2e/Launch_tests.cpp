@@ -3,6 +3,7 @@
 #include "support/Runs.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace kxtest;
 
@@ -236,5 +237,57 @@ TEST(LaunchPC, StartsTheGameClassWithoutBannerOrOptions) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out.find("KorvexEmu v2.1"), std::string::npos) << run.out;
     EXPECT_TRUE(run.outHasLine("Launching class: Brennic")) << run.out;
+    expectNoSanitizerReport(run);
+}
+
+// The host's automation options stop the start when unusable: a run that was meant to end
+// after N frames, or to replay a script, must not go on for ever without them.
+TEST(Launch, UnusableFramesOrInputValuesStopTheStartWithStatus1) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"-frames"}, "KorvexEmu: -frames wants a number of frames of 1 or more after it"},
+        {{"-frames", "0"}, "KorvexEmu: -frames wants a number of frames of 1 or more, not \"0\""},
+        {{"-frames", "-1"}, "KorvexEmu: -frames wants a number of frames of 1 or more, not \"-1\""},
+        {{"-frames", "abc"},
+         "KorvexEmu: -frames wants a number of frames of 1 or more, not \"abc\""},
+        {{"-frames", "99999999999"},
+         "KorvexEmu: -frames wants a number of frames of 1 or more, not \"99999999999\""},
+        {{"-frames", "-input", "x"},
+         "KorvexEmu: -frames wants a number of frames of 1 or more, not \"-input\""},
+        {{"-frames", "5", "-input"}, "KorvexEmu: -input wants the path of a script file after it"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        RunOptions options;
+        options.terminateAfter = std::chrono::milliseconds(10000);
+        const RunResult run = runHeadless(kGame, c.args, dir, options);
+        EXPECT_FALSE(run.terminated) << c.message;
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.exitStatus, 1) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Starting MIDlet"), std::string::npos) << run.out;
+        expectNoSanitizerReport(run);
+    }
+}
+
+// The settings are read from rms.dat during the start: a pipe in its place must not hold the
+// start up; it is reported, and kept aside when the settings are saved.
+TEST(Launch, AnRmsDatThatIsAPipeNeitherHoldsTheStartNorIsLost) {
+    ScratchDir dir;
+    const std::filesystem::path rms = dir.path() / "rms.dat";
+    ASSERT_EQ(::mkfifo(rms.c_str(), 0600), 0);
+    RunOptions options;
+    options.terminateAfter = std::chrono::milliseconds(10000);
+    const RunResult run = runHeadless(kGame, {"-frames", "2"}, dir, options);
+    EXPECT_FALSE(run.terminated);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(run.outHasLine("error leyendo RMS")) << run.out;
+    EXPECT_NE(run.err.find("rms.dat is not a regular file"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "rms.dat.bad"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(rms));
     expectNoSanitizerReport(run);
 }

@@ -1,20 +1,27 @@
-// Replacing rms.dat: whole files only, no temporary files left, and a crash test that kills a
-// saving process at random moments and checks that every file it leaves loads completely.
+// Reading and replacing rms.dat: regular files only and never a wait on a pipe, whole files
+// only, at most one temporary file whatever happens, and crash tests that kill saving processes
+// at random moments and check what they leave.
 #include "host/Emulator.h"
 #include "java/io/IOException.h"
 #include "midp/rms.h"
 #include "midp/rms/RmsFile.h"
+#include "midp/rms/RmsTables.h"
 
 #include "rms/support/RmsTestDir.h"
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <random>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using java::lang::Array;
 using kxemu::rms::RmsFile;
+using kxemu::rms::RmsTables;
 using kxemu::rms::test::RmsTestDir;
 using namespace javax::microedition::rms;
 
@@ -56,6 +63,46 @@ TEST_F(RmsFileTest, ReadingGivesNullForMissingFilesAndFolders) {
     EXPECT_EQ(empty.length(), 0);
 }
 
+// Runs `read` on another thread. A read stuck opening the pipe `fifo` is freed by opening its
+// other end, and the test fails.
+template <typename Read> auto readWithoutWaiting(const char* fifo, Read read) {
+    auto result = std::async(std::launch::async, read);
+    if (result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "reading " << fifo << " waits for a writer";
+        const int writer = ::open(fifo, O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+    return result.get();
+}
+
+TEST_F(RmsFileTest, APipeIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo("rms.dat", 0600), 0);
+    EXPECT_TRUE(
+        readWithoutWaiting("rms.dat", [] { return RecordStore::loadFile("rms.dat"); }).isNull());
+    const std::string message = readWithoutWaiting("rms.dat", []() -> std::string {
+        try {
+            RmsFile::read("rms.dat");
+            return "read";
+        } catch (const java::io::IOException& error) {
+            return error.getMessage().toStdString();
+        }
+    });
+    EXPECT_EQ(message, "rms.dat is not a regular file");
+}
+
+TEST_F(RmsFileTest, ReadingRefusesMoreThanTheLimit) {
+    writeFile(Bytes(100, 7), "file");
+    EXPECT_EQ(RmsFile::read("file", 100).length(), 100);
+    try {
+        RmsFile::read("file", 99);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const java::io::IOException& error) {
+        EXPECT_EQ(error.getMessage().toStdString(), "file holds more than 99 bytes");
+    }
+}
+
 TEST_F(RmsFileTest, KeepingAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(RmsFile::keepAside("rms.dat"), "");
     writeFile({1});
@@ -67,7 +114,69 @@ TEST_F(RmsFileTest, KeepingAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(fileBytes(), Bytes{2}) << "the file stays in place until it is replaced";
 }
 
-// ---- Crash test --------------------------------------------------------------------------
+TEST_F(RmsFileTest, LeftoversOfKilledSavesAreRemovedAndNothingElse) {
+    const std::vector<std::string> leftovers = {"rms.dat.tmp", "rms.dat.tmp4242"};
+    const std::vector<std::string> others = {"rms.dat",     "rms.dat.bad", "rms.dat.tmpx",
+                                             "rms.dat.tm1", "other.tmp1",  "xrms.dat.tmp"};
+    for (const std::string& name : leftovers) {
+        writeFile({1}, name);
+    }
+    for (const std::string& name : others) {
+        writeFile({2}, name);
+    }
+    RmsFile::removeLeftovers("rms.dat");
+    std::vector<std::string> expected = others;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(directoryEntries(), expected);
+    RmsFile::removeLeftovers("missing/rms.dat");
+}
+
+TEST_F(RmsFileTest, ATemporaryFileLeftLinkedToAKeptCopyNeverChangesIt) {
+    // A kill between linking the kept copy and removing the temporary name leaves both.
+    writeFile({1, 2, 3}, "rms.dat.bad");
+    ASSERT_EQ(::link("rms.dat.bad", "rms.dat.tmp"), 0);
+    const Bytes image = {9};
+    RmsFile::replaceDurably("rms.dat", image.data(), image.size());
+    EXPECT_EQ(fileBytes("rms.dat.bad"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(fileBytes(), image);
+    EXPECT_EQ(directoryEntries(), (std::vector<std::string>{"rms.dat", "rms.dat.bad"}));
+}
+
+// ---- Crash tests -------------------------------------------------------------------------
+//
+// Saving processes are killed at random moments; the folder must then hold a whole rms.dat
+// and at most the one temporary file.
+
+testing::AssertionResult killAndReap(pid_t child) {
+    if (::kill(child, SIGKILL) != 0) {
+        return testing::AssertionFailure() << "cannot kill " << child;
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        return testing::AssertionFailure() << "cannot wait for " << child;
+    }
+    if (!WIFSIGNALED(status)) {
+        return testing::AssertionFailure() << "the child stopped by itself, status " << status;
+    }
+    return testing::AssertionSuccess();
+}
+
+// `names` (of the files in the folder) are rms.dat and at most the one temporary file;
+// `kept` counts the times there was one.
+testing::AssertionResult atMostOneTemporaryFile(const std::vector<std::string>& names, int& kept) {
+    if (names == std::vector<std::string>{"rms.dat", "rms.dat.tmp"}) {
+        ++kept;
+    } else if (names != std::vector<std::string>{"rms.dat"}) {
+        testing::AssertionResult failure = testing::AssertionFailure() << "the folder holds";
+        for (const std::string& name : names) {
+            failure << " " << name;
+        }
+        return failure;
+    }
+    return testing::AssertionSuccess();
+}
+
+// ---- A forked child's sequence of saves ----------------------------------------------------
 //
 // The child repeats a fixed sequence of changes, each of which saves: record 1 of "progress"
 // holds the step number k, then each payload record gets the contents of step k. Every
@@ -209,19 +318,10 @@ TEST_F(RmsFileTest, KillingASavingProcessAtRandomMomentsAlwaysLeavesAWholeState)
         if (got == 1) {
             ::usleep(static_cast<useconds_t>(delay_us(random)));
         }
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-
-        for (const std::string& name : directoryEntries()) {
-            if (name.rfind("rms.dat.tmp", 0) == 0) {
-                ++killsDuringAWrite;
-                std::filesystem::remove(name);
-            } else {
-                ASSERT_EQ(name, "rms.dat") << "unexpected file after kill " << kill;
-            }
-        }
+        ASSERT_TRUE(killAndReap(child));
+        // Leftovers stay: however many kills there were, there is at most one.
+        ASSERT_TRUE(atMostOneTemporaryFile(directoryEntries(), killsDuringAWrite))
+            << "after kill " << kill;
         clearOutput();
         RecordStore::emuLoadRMS();
         ASSERT_FALSE(printed("error leyendo RMS")) << "kill " << kill;
@@ -234,6 +334,75 @@ TEST_F(RmsFileTest, KillingASavingProcessAtRandomMomentsAlwaysLeavesAWholeState)
     RecordProperty("kills_during_a_write", killsDuringAWrite);
     RecordProperty("final_step", static_cast<int>(lastPosition / (kPayloadRecords + 1)));
     EXPECT_GT(lastPosition, firstPosition) << "the children never got to save";
+}
+
+// ---- Fresh processes killed while saving ------------------------------------------------
+//
+// kx_rms_save_loop uses the record stores for the first time in its life, as the game does at
+// each start, then saves a 1 MB store over and over.
+
+struct SaveLoop {
+    pid_t pid = -1;
+    bool ready = false;
+};
+
+// Starts kx_rms_save_loop in the working folder and waits until it says it is saving.
+SaveLoop startSaveLoop() {
+    int output[2];
+    if (::pipe(output) != 0) {
+        return {};
+    }
+    SaveLoop loop;
+    loop.pid = ::fork();
+    if (loop.pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::close(output[1]);
+        ::execl(KX_RMS_SAVE_LOOP, KX_RMS_SAVE_LOOP, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    std::string line;
+    char c = 0;
+    while (!loop.ready && loop.pid > 0 && ::read(output[0], &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        loop.ready = line == "ready";
+        line.clear();
+    }
+    ::close(output[0]);
+    return loop;
+}
+
+TEST_F(RmsFileTest, SavesKilledAtRandomLeaveAtMostOneTemporaryFileAndNoneOfEarlierRuns) {
+    constexpr int kKills = 40;
+    // Leftovers of earlier runs, one of them from a version that named them per process.
+    writeFile(Bytes(1000, 1), "rms.dat.tmp4242");
+    writeFile(Bytes(1000, 2), "rms.dat.tmp");
+    std::mt19937 random(20261214u);
+    std::uniform_int_distribution<int> delay_us(0, 30000);
+    int killsDuringASave = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const SaveLoop loop = startSaveLoop();
+        ASSERT_GT(loop.pid, 0);
+        ASSERT_TRUE(loop.ready) << "kx_rms_save_loop did not start";
+        EXPECT_FALSE(fileExists("rms.dat.tmp4242")) << "kill " << kill;
+        ::usleep(static_cast<useconds_t>(delay_us(random)));
+        ASSERT_TRUE(killAndReap(loop.pid));
+        ASSERT_TRUE(atMostOneTemporaryFile(directoryEntries(), killsDuringASave))
+            << "after kill " << kill;
+        const Bytes saved = fileBytes();
+        auto tables = std::make_unique<RmsTables>();
+        ASSERT_NO_THROW(tables->read(saved.data(), saved.size())) << "after kill " << kill;
+        ASSERT_EQ(tables->numRecordStores(), 1);
+        EXPECT_EQ(tables->entry(tables->slotAt(0), 1).length(), 1 << 20);
+    }
+    RecordProperty("kills", kKills);
+    RecordProperty("kills_during_a_save", killsDuringASave);
+    EXPECT_GT(killsDuringASave, 0) << "no kill came during a save, so nothing was tested";
 }
 
 } // namespace

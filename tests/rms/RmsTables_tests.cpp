@@ -6,7 +6,9 @@
 
 #include "rms/support/RmsTestDir.h"
 
+#include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 using java::lang::Array;
 using java::lang::String;
@@ -72,7 +74,6 @@ TEST_F(RmsLoadTest, MagicReservedFieldAndTrailerContentsAreNotChecked) {
              .u8(1)
              .record({9})
              .str("END.")
-             .raw({0xFF, 0xFF})
              .bytes());
     EXPECT_EQ(storeNames(), std::vector<std::string>{"S"});
     EXPECT_FALSE(printed("error leyendo RMS"));
@@ -127,7 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
                    RmsImage().u8(0).u8(1).u8(0xFF).i32(0).i32(0).trailer().bytes()},
         BrokenFile{
             "second_store_broken",
-            RmsImage().header(2).str("good").u8(1).record({1}).str("bad").u8(1).i32(-5).bytes()}),
+            RmsImage().header(2).str("good").u8(1).record({1}).str("bad").u8(1).i32(-5).bytes()},
+        // Reading must end exactly at the end of the file.
+        BrokenFile{"bytes_after_the_trailer",
+                   RmsImage().header(1).str("S").u8(1).record({9}).trailer().u8(0).bytes()},
+        BrokenFile{"count_minus_one_before_a_store",
+                   RmsImage().header(-1).str("S").u8(1).record({9}).trailer().bytes()},
+        BrokenFile{
+            "count_one_before_two_stores",
+            RmsImage().header(1).str("A").u8(0).str("B").u8(1).record({9}).trailer().bytes()},
+        BrokenFile{"zero_bytes", Bytes(95, 0)},
+        // Names only in the form they are written in: these would be saved as other bytes.
+        BrokenFile{"overlong_name",
+                   RmsImage().header(1).u8(0).u8(2).raw({0xC1, 0x81}).u8(0).trailer().bytes()},
+        BrokenFile{"raw_zero_in_name",
+                   RmsImage().header(1).u8(0).u8(2).raw({'a', 0}).u8(0).trailer().bytes()}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RmsLoadTest, AnUnreadableFileIsKeptAsBadBeforeTheNextSaveReplacesIt) {
@@ -152,6 +167,74 @@ TEST_F(RmsLoadTest, AnUnreadableFileIsKeptAsBadBeforeTheNextSaveReplacesIt) {
     EXPECT_EQ(fileBytes("rms.dat.bad"), garbage);
     EXPECT_EQ(fileBytes("rms.dat.bad.1"), otherGarbage);
     EXPECT_TRUE(printed("The unreadable rms.dat was kept as rms.dat.bad.1 before saving over it"));
+}
+
+// Damage that used to load as fewer stores, or none, so that the next save lost the rest:
+// each is now kept aside whole, and putting the damaged bytes right gives the stores back.
+TEST_F(RmsLoadTest, DamagedFilesAreKeptAsBadWithEveryStoreInThem) {
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        Bytes bytes;
+    };
+    const std::vector<Damage> damages = {
+        {"store count -1 in a file of one store", 14, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"store count 1 in a file of two stores", 17, {1}},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::filesystem::remove("rms.dat");
+        std::filesystem::remove("rms.dat.bad");
+        RecordStore::emuLoadRMS();
+        const std::size_t stores = damage.bytes.size() == 4 ? 1 : 2;
+        auto first = RecordStore::openRecordStore("first", true);
+        first->addRecord(Array<jbyte>{1, 2, 3}, 0, 3);
+        if (stores == 2) {
+            RecordStore::openRecordStore("second", true)->addRecord(Array<jbyte>{4}, 0, 1);
+        }
+        const Bytes good = fileBytes();
+        Bytes damaged = good;
+        std::copy(damage.bytes.begin(), damage.bytes.end(), damaged.begin() + damage.at);
+        clearOutput();
+
+        load(damaged);
+        EXPECT_TRUE(printed("error leyendo RMS"));
+        ASSERT_FALSE(errorLines().empty());
+        EXPECT_NE(errorLines()[0].find("after the trailer"), std::string::npos) << errorLines()[0];
+        EXPECT_TRUE(storeNames().empty());
+        RecordStore::openRecordStore("new", true);
+        EXPECT_TRUE(
+            printed("The unreadable rms.dat was kept as rms.dat.bad before saving over it"));
+        EXPECT_EQ(fileBytes("rms.dat.bad"), damaged);
+
+        Bytes repaired = fileBytes("rms.dat.bad");
+        std::copy(good.begin() + 14, good.begin() + 18, repaired.begin() + 14);
+        load(repaired);
+        EXPECT_EQ(storeNames().size(), stores);
+        EXPECT_EQ(bytesOf(RecordStore::openRecordStore("first", false)->getRecord(1)),
+                  (Bytes{1, 2, 3}));
+    }
+    // Nothing but zero bytes.
+    std::filesystem::remove("rms.dat.bad");
+    clearOutput();
+    load(Bytes(95, 0));
+    EXPECT_TRUE(printed("error leyendo RMS"));
+    RecordStore::openRecordStore("new", true);
+    EXPECT_EQ(fileBytes("rms.dat.bad"), Bytes(95, 0));
+}
+
+TEST_F(RmsLoadTest, APipeIsUnreadableAndKeptAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo("rms.dat", 0600), 0);
+    RecordStore::emuLoadRMS();
+    EXPECT_TRUE(printed("error leyendo RMS"));
+    ASSERT_FALSE(errorLines().empty());
+    EXPECT_EQ(errorLines()[0], "java.io.IOException: rms.dat is not a regular file");
+    EXPECT_TRUE(storeNames().empty());
+
+    RecordStore::openRecordStore("A", true);
+    EXPECT_TRUE(printed("The unreadable rms.dat was kept as rms.dat.bad before saving over it"));
+    EXPECT_TRUE(std::filesystem::is_fifo("rms.dat.bad"));
+    EXPECT_EQ(fileBytes(), RmsImage().header(1).str("A").u8(0).trailer().bytes());
 }
 
 TEST_F(RmsLoadTest, AnUnreadableFileThatCannotBeKeptIsNeverSavedOver) {
@@ -210,6 +293,34 @@ TEST(RmsTablesTest, EveryCutOfAGoodImageIsRefusedAndLeavesNoStore) {
         EXPECT_FALSE(tables->isLive(0)) << size;
         EXPECT_EQ(tables->entry(0, 1).length(), 0) << size;
     }
+}
+
+// The host cannot tell a changed name or record byte from a real one, but whatever loads
+// must be saved back exactly: only the magic, the reserved field and the trailer, whose
+// contents reading ignores, are written anew.
+TEST(RmsTablesTest, EverySingleByteChangeIsRefusedOrSavedBackUnchanged) {
+    const Bytes image = twoStoreImage();
+    constexpr std::size_t kHeader = 2 + 8 + 4;
+    constexpr std::size_t kTrailer = 2 + 4;
+    auto tables = std::make_unique<RmsTables>();
+    int loaded = 0;
+    for (std::size_t at = 0; at < image.size(); ++at) {
+        for (int value = 0; value < 256; ++value) {
+            Bytes changed = image;
+            changed[at] = static_cast<std::uint8_t>(value);
+            try {
+                tables->read(changed.data(), changed.size());
+            } catch (const java::io::IOException&) {
+                continue;
+            }
+            ++loaded;
+            Bytes expected = changed;
+            std::copy(image.begin(), image.begin() + kHeader, expected.begin());
+            std::copy(image.end() - kTrailer, image.end(), expected.end() - kTrailer);
+            ASSERT_EQ(tables->write(), expected) << "byte " << at << " = " << value;
+        }
+    }
+    RecordProperty("changes_that_load", loaded);
 }
 
 TEST(RmsTablesTest, WritingWhatWasReadGivesTheSameBytes) {

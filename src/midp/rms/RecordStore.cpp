@@ -40,12 +40,11 @@ void printTrace(const std::exception& error) {
 void loadLocked(Registry& r) {
     r.tables.clear();
     r.keepUnreadableFile = false;
-    const Array<jbyte> image = RecordStore::loadFile(RMS_FILE);
-    if (image.isNull()) {
-        r.keepUnreadableFile = RmsFile::exists(RMS_FILE);
+    if (!RmsFile::exists(RMS_FILE)) {
         return;
     }
     try {
+        const Array<jbyte> image = RmsFile::read(RMS_FILE);
         r.tables.read(reinterpret_cast<const std::uint8_t*>(image.data()),
                       static_cast<std::size_t>(image.length()));
     } catch (const std::exception& error) {
@@ -73,13 +72,20 @@ void saveLocked(Registry& r) {
     }
 }
 
-// Takes the lock; the first use of the class logs its opening and reads rms.dat.
+// The first use of the class logs its opening and clears what saves killed in earlier runs
+// left behind.
+void startClassLocked(Registry& r) {
+    r.classStarted = true;
+    kxemu::Log::printlnClassOpen("javax.microedition.rms.RecordStore");
+    RmsFile::removeLeftovers(RMS_FILE);
+}
+
+// Takes the lock; the first use of the class also reads rms.dat.
 std::unique_lock<std::mutex> enter() {
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
     if (!r.classStarted) {
-        r.classStarted = true;
-        kxemu::Log::printlnClassOpen("javax.microedition.rms.RecordStore");
+        startClassLocked(r);
         loadLocked(r);
     }
     return lock;
@@ -190,8 +196,7 @@ void RecordStore::emuLoadRMS() {
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
     if (!r.classStarted) {
-        r.classStarted = true;
-        kxemu::Log::printlnClassOpen("javax.microedition.rms.RecordStore");
+        startClassLocked(r);
     }
     loadLocked(r);
 }

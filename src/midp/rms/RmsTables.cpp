@@ -3,7 +3,9 @@
 #include "java/io/IOException.h"
 #include "java/io/ModifiedUtf8.h"
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 using java::lang::Array;
 using java::lang::String;
@@ -33,29 +35,51 @@ public:
         return static_cast<jint>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
                                  (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]});
     }
-    String readString() {
-        const std::uint8_t* p = take(2);
-        const std::size_t length = (std::size_t{p[0]} << 8) | p[1];
-        const std::size_t at = m_position;
-        String text = java::io::ModifiedUtf8::decode(take(length), length);
-        // A string that decodes but would encode longer (raw zero bytes become two bytes)
-        // could never be written back, and every later save would fail.
-        if (!RmsTables::isStorableName(text)) {
-            throw java::io::UTFDataFormatException(
-                String("string at byte ") + static_cast<jlong>(at) + " is too long to write back");
+    // A well-formed string whose contents do not matter (the magic and the trailer).
+    void skipString() {
+        const auto [encoded, length] = readEncodedString();
+        java::io::ModifiedUtf8::decode(encoded, length);
+    }
+    // A store name, only in the very form the writer gives it: a name spelled otherwise
+    // (a raw zero byte, an overlong sequence) would be saved back as other bytes, or, when
+    // its re-encoding is too long for the length prefix, could never be saved at all.
+    String readName() {
+        const std::size_t at = m_position + 2;
+        const auto [encoded, length] = readEncodedString();
+        String name = java::io::ModifiedUtf8::decode(encoded, length);
+        const std::vector<std::uint8_t> written = java::io::ModifiedUtf8::encode(name);
+        if (!std::equal(written.begin(), written.end(), encoded, encoded + length)) {
+            throw java::io::UTFDataFormatException(String("store name at byte ") +
+                                                   static_cast<jlong>(at) +
+                                                   " is not spelled as it would be written");
         }
-        return text;
+        return name;
     }
     Array<jbyte> readBytes(jint length) {
         const auto* p = reinterpret_cast<const jbyte*>(take(static_cast<std::size_t>(length)));
         return Array<jbyte>(p, p + length);
     }
     std::size_t position() const { return m_position; }
+    // Anything after the last field means the fields were not where they should be (a
+    // damaged count, say), so the reading that used them cannot be trusted.
+    void expectEnd() const {
+        if (m_position != m_size) {
+            throw java::io::IOException(
+                String("rms.dat has ") + static_cast<jlong>(m_size - m_position) +
+                " bytes after the trailer that ends at byte " + static_cast<jlong>(m_position));
+        }
+    }
 
 private:
     const std::uint8_t* m_bytes;
     std::size_t m_size;
     std::size_t m_position = 0;
+
+    std::pair<const std::uint8_t*, std::size_t> readEncodedString() {
+        const std::uint8_t* p = take(2);
+        const std::size_t length = (std::size_t{p[0]} << 8) | p[1];
+        return {take(length), length};
+    }
 
     const std::uint8_t* take(std::size_t count) {
         if (count > m_size - m_position) {
@@ -180,7 +204,7 @@ void RmsTables::read(const std::uint8_t* bytes, std::size_t size) {
     clear();
     try {
         ImageReader in(bytes, size);
-        in.readString(); // magic: any well-formed string
+        in.skipString(); // magic: any well-formed string
         in.readInt();    // reserved
         const jint storeCount = in.readInt();
         if (storeCount > STORE_SLOTS) {
@@ -188,7 +212,7 @@ void RmsTables::read(const std::uint8_t* bytes, std::size_t size) {
                                         String::valueOf(STORE_SLOTS));
         }
         for (jint slot = 0; slot < storeCount; ++slot) {
-            emuRecordNames[slot] = in.readString();
+            emuRecordNames[slot] = in.readName();
             const jint count = in.readUnsignedByte();
             if (count > MAX_RECORD_ID) {
                 throw java::io::IOException("store " + emuRecordNames[slot] + " counts " +
@@ -207,7 +231,8 @@ void RmsTables::read(const std::uint8_t* bytes, std::size_t size) {
             }
             emuNumRecordStores = slot + 1;
         }
-        in.readString(); // trailer: any well-formed string, but it must be there
+        in.skipString(); // trailer: any well-formed string, but it must be there
+        in.expectEnd();
     } catch (...) {
         clear();
         throw;

@@ -28,7 +28,27 @@ void RmsTestDir::SetUp() {
     clearOutput();
 }
 
+namespace {
+
+// With KX_RMS_SEED_DIR set, each test leaves a copy of the rms.dat it ended with there: the
+// seeds of the rms.dat fuzz target (fuzz/rms_fuzz.seeds) are made this way.
+void keepAsFuzzSeed() {
+    const char* seedDir = std::getenv("KX_RMS_SEED_DIR");
+    std::error_code error;
+    if (seedDir == nullptr || !std::filesystem::is_regular_file("rms.dat", error)) {
+        return;
+    }
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".dat";
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::filesystem::copy_file("rms.dat", std::filesystem::path(seedDir) / name,
+                               std::filesystem::copy_options::overwrite_existing, error);
+}
+
+} // namespace
+
 void RmsTestDir::TearDown() {
+    keepAsFuzzSeed();
     Emulator::setOutputSink({});
     Emulator::emuMIDletStarted = m_previousStarted;
     Emulator::emuShowDebugInfo = m_previousDebug;
