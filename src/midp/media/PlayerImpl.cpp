@@ -44,31 +44,12 @@ java::lang::Array<jbyte> readAll(const std::shared_ptr<java::io::InputStream>& s
 } // namespace
 
 PlayerImpl::PlayerImpl(std::shared_ptr<java::io::InputStream> stream)
-    : m_data(readAll(stream)), volumeControl(std::make_shared<control::VolumeControlImpl>()) {}
+    : PlayerBase(1), m_data(readAll(stream)) {}
 
 PlayerImpl::~PlayerImpl() {
     if (m_sequencer) {
         m_sequencer->close();
     }
-}
-
-void PlayerImpl::realize() {
-    Emulator::println("Player::public void realize()");
-    state = REALIZED;
-}
-
-void PlayerImpl::prefetch() {
-    Emulator::println("Player::public void prefetch()");
-    state = PREFETCHED;
-}
-
-void PlayerImpl::start() {
-    {
-        std::lock_guard lock(m_lock);
-        startSound();
-        state = STARTED;
-    }
-    currentPlayerImpl.set(shared_from_this());
 }
 
 void PlayerImpl::startSound() {
@@ -93,7 +74,7 @@ void PlayerImpl::startSound() {
     }
     std::shared_ptr<PlayerImpl> self = shared_from_this();
     sequencer->setEndOfTrackListener([self](MidiSequencer& ended) { self->onEndOfTrack(ended); });
-    sequencer->setLoopCount(mLoopCount);
+    sequencer->setLoopCount(loopCountLocked());
     sequencer->setSequence(*m_sequence);
     m_sequencer = sequencer;
     Emulator::printLine("Player::public void setLoopCount(int loops)");
@@ -110,73 +91,23 @@ void PlayerImpl::stopSound() {
 }
 
 void PlayerImpl::onEndOfTrack(MidiSequencer& sequencer) {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(playerLock());
     sequencer.close();
     if (m_sequencer.get() == &sequencer) {
         m_sequencer.reset();
-        state = PREFETCHED;
+        endedLocked();
     }
 }
 
-void PlayerImpl::stop() {
-    Emulator::println("Player::stop()");
-    {
-        std::lock_guard lock(m_lock);
-        stopSound();
-        state = PREFETCHED;
-    }
-    currentPlayerImpl.set(nullptr);
-}
-
-void PlayerImpl::deallocate() {
-    Emulator::println("Player::public void deallocate()");
-    state = REALIZED;
-}
-
-void PlayerImpl::close() {
-    Emulator::println("Player::close()");
-    stop();
-    state = CLOSED;
-}
-
-jlong PlayerImpl::setMediaTime(jlong /*now*/) {
-    return 0;
-}
-
-jlong PlayerImpl::getMediaTime() {
-    return 0;
-}
-
-jint PlayerImpl::getState() {
-    return state;
-}
-
-jlong PlayerImpl::getDuration() {
-    return 0;
-}
-
-java::lang::String PlayerImpl::getContentType() {
-    return "";
-}
-
-void PlayerImpl::setLoopCount(jint count) {
-    std::lock_guard lock(m_lock);
-    mLoopCount = count;
+// Takes effect at once: the sequencer counts the pass under way too.
+void PlayerImpl::loopCountChanged(jint count) {
     if (m_sequencer) {
         m_sequencer->setLoopCount(count);
     }
 }
 
-void PlayerImpl::addPlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
-
-void PlayerImpl::removePlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
-
-std::shared_ptr<Control> PlayerImpl::getControl(const java::lang::String& controlType) {
-    return controlType.equals("VolumeControl") ? volumeControl : nullptr;
-}
-
-java::lang::Array<std::shared_ptr<Control>> PlayerImpl::getControls() {
-    return nullptr;
+void PlayerImpl::setCurrent(bool current) {
+    currentPlayerImpl.set(current ? shared_from_this() : nullptr);
 }
 
 void PlayerImpl::emuStopAllSounds() {
@@ -185,13 +116,8 @@ void PlayerImpl::emuStopAllSounds() {
     }
 }
 
-jint PlayerImpl::emuGetLoopCount() const {
-    std::lock_guard lock(m_lock);
-    return mLoopCount;
-}
-
 bool PlayerImpl::emuHasSequencer() const {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(playerLock());
     return m_sequencer != nullptr;
 }
 
