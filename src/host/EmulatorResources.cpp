@@ -2,12 +2,13 @@
 #include "host/Emulator.h"
 
 #include "host/Resources.h"
+#include "java/io/ByteOrder.h"
 #include "java/io/IOException.h"
+#include "platform/compress/Zlib.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <zlib.h>
 
 namespace kxemu {
 
@@ -116,10 +117,9 @@ Array<jbyte> Emulator::changePal(const Array<jbyte>& png, const Array<jint>& fro
             entry[2] = static_cast<std::uint8_t>(colour);
         }
     }
-    const uLong crc = ::crc32(0L, bytes + p, static_cast<uInt>(length + 4));
-    for (int i = 0; i < 4; ++i) {
-        bytes[p + 4 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    }
+    const std::uint32_t crc =
+        platform::compress::crc32({bytes + p, static_cast<std::size_t>(length) + 4});
+    java::io::storeBigEndian(bytes + p + 4 + length, crc, 4);
     return png;
 }
 
