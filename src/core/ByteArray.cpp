@@ -1,21 +1,24 @@
 #include "core/ByteArray.h"
 
+#include "java/io/ByteOrder.h"
 #include "java/io/ModifiedUtf8.h"
+#include "platform/compress/Zlib.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <zlib.h>
 
 namespace kxemu {
 
+namespace compress = platform::compress;
 using java::lang::Array;
 using java::lang::String;
 
 namespace {
 
 constexpr std::size_t SCRATCH_SIZE = 4096;
+constexpr jint BEST_COMPRESSION = 9;
 constexpr jint MAX_UTF_LENGTH = 65535;
 constexpr std::size_t MAX_ARRAY_LENGTH = 0x7FFFFFFF;
 constexpr std::uint32_t CANONICAL_FLOAT_NAN = 0x7FC00000u;
@@ -34,12 +37,6 @@ void checkRange(const Array<jbyte>& b, jint off, jint len) {
     }
 }
 
-std::unique_ptr<z_stream_s> newStream() {
-    auto stream = std::make_unique<z_stream_s>();
-    std::memset(stream.get(), 0, sizeof(z_stream_s));
-    return stream;
-}
-
 java::lang::IllegalStateException endedError(const char* what) {
     return java::lang::IllegalStateException(String(what) + " has been ended");
 }
@@ -48,112 +45,57 @@ java::lang::IllegalStateException endedError(const char* what) {
 
 // ---- Compressor -------------------------------------------------------------------------
 
-ByteArray::Compressor::Compressor(jint level) : m_stream(newStream()) {
-    if (level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION) {
+ByteArray::Compressor::Compressor(jint level) : m_level(level) {
+    if (level < DEFAULT_COMPRESSION || level > BEST_COMPRESSION) {
         throw java::lang::IllegalArgumentException("Invalid compression level: " +
                                                    String::valueOf(level));
     }
-    if (deflateInit(m_stream.get(), level) != Z_OK) {
-        throw java::lang::OutOfMemoryError("deflateInit failed");
-    }
-}
-
-ByteArray::Compressor::~Compressor() {
-    end();
 }
 
 void ByteArray::Compressor::reset() {
     if (ended()) {
         throw endedError("Compressor");
     }
-    deflateReset(m_stream.get());
-}
-
-void ByteArray::Compressor::end() {
-    if (m_stream) {
-        deflateEnd(m_stream.get());
-        m_stream.reset();
-    }
 }
 
 std::vector<std::uint8_t> ByteArray::Compressor::compressAll(const std::uint8_t* bytes,
                                                              std::size_t size) {
     reset();
-    z_stream_s& z = *m_stream;
-    z.next_in = const_cast<Bytef*>(bytes);
-    z.avail_in = static_cast<uInt>(size);
-    std::vector<std::uint8_t> out;
-    std::uint8_t scratch[SCRATCH_SIZE];
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        z.next_out = scratch;
-        z.avail_out = SCRATCH_SIZE;
-        status = deflate(&z, Z_FINISH);
-        if (status == Z_STREAM_ERROR) {
-            end();
-            throw java::lang::InternalError("deflate failed");
-        }
-        out.insert(out.end(), scratch, scratch + (SCRATCH_SIZE - z.avail_out));
-    }
     end();
-    return out;
+    std::optional<std::vector<std::uint8_t>> compressed = compress::deflate({bytes, size}, m_level);
+    if (!compressed) {
+        throw java::lang::InternalError("deflate failed");
+    }
+    return std::move(*compressed);
 }
 
 // ---- Decompressor -----------------------------------------------------------------------
 
-ByteArray::Decompressor::Decompressor() : m_stream(newStream()) {
-    if (inflateInit(m_stream.get()) != Z_OK) {
-        throw java::lang::OutOfMemoryError("inflateInit failed");
-    }
-}
-
-ByteArray::Decompressor::~Decompressor() {
-    end();
-}
-
 void ByteArray::Decompressor::reset() {
     if (ended()) {
         throw endedError("Decompressor");
-    }
-    inflateReset(m_stream.get());
-}
-
-void ByteArray::Decompressor::end() {
-    if (m_stream) {
-        inflateEnd(m_stream.get());
-        m_stream.reset();
     }
 }
 
 std::vector<std::uint8_t> ByteArray::Decompressor::decompressAll(const std::uint8_t* bytes,
                                                                  std::size_t size) {
     reset();
-    z_stream_s& z = *m_stream;
-    z.next_in = const_cast<Bytef*>(bytes);
-    z.avail_in = static_cast<uInt>(size);
-    std::vector<std::uint8_t> out;
-    std::uint8_t scratch[SCRATCH_SIZE];
+    end();
+    if (size == 0) {
+        return {};
+    }
     // Stops at the end of the stream even when bytes follow it; a stream that is cut short,
     // needs a preset dictionary or is corrupt is malformed (no partial result is returned).
-    int status = Z_OK;
-    while (size > 0 && status != Z_STREAM_END) {
-        z.next_out = scratch;
-        z.avail_out = SCRATCH_SIZE;
-        status = inflate(&z, Z_NO_FLUSH);
-        const bool stalled = status == Z_BUF_ERROR && z.avail_out == SCRATCH_SIZE;
-        if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR ||
-            status == Z_STREAM_ERROR || stalled) {
-            end();
-            throw java::io::IOException();
-        }
-        out.insert(out.end(), scratch, scratch + (SCRATCH_SIZE - z.avail_out));
-        if (out.size() > MAX_ARRAY_LENGTH) {
-            end();
-            throw java::lang::OutOfMemoryError("decompressed data exceeds 2 GiB");
-        }
+    compress::Inflated inflated = compress::inflate({bytes, size}, MAX_ARRAY_LENGTH);
+    switch (inflated.status) {
+    case compress::InflateStatus::Ok:
+        return std::move(inflated.bytes);
+    case compress::InflateStatus::TooLarge:
+        throw java::lang::OutOfMemoryError("decompressed data exceeds 2 GiB");
+    case compress::InflateStatus::Malformed:
+        break;
     }
-    end();
-    return out;
+    throw java::io::IOException();
 }
 
 // ---- Construction and state -------------------------------------------------------------
@@ -215,16 +157,8 @@ void ByteArray::ensureRoomFor(jint count) {
 std::uint64_t ByteArray::readUnsigned(int size) {
     requireAvailable(size);
     const std::uint8_t* p = bytes() + m_position;
-    std::uint64_t value = 0;
-    if (littleEndian()) {
-        for (int i = size - 1; i >= 0; --i) {
-            value = (value << 8) | p[i];
-        }
-    } else {
-        for (int i = 0; i < size; ++i) {
-            value = (value << 8) | p[i];
-        }
-    }
+    const std::uint64_t value =
+        littleEndian() ? java::io::loadLittleEndian(p, size) : java::io::loadBigEndian(p, size);
     m_position += size;
     return value;
 }
@@ -286,9 +220,10 @@ void ByteArray::read(java::io::OutputStream& out) {
 void ByteArray::writeUnsigned(std::uint64_t value, int size) {
     ensureRoomFor(size);
     std::uint8_t* p = bytes() + m_position;
-    for (int i = 0; i < size; ++i) {
-        const int shift = littleEndian() ? 8 * i : 8 * (size - 1 - i);
-        p[i] = static_cast<std::uint8_t>(value >> shift);
+    if (littleEndian()) {
+        java::io::storeLittleEndian(p, value, size);
+    } else {
+        java::io::storeBigEndian(p, value, size);
     }
     m_position += size;
 }

@@ -15,8 +15,6 @@
 #undef BIG_ENDIAN
 #undef LITTLE_ENDIAN
 
-struct z_stream_s;
-
 namespace kxemu {
 
 class ByteArray {
@@ -31,38 +29,37 @@ public:
     public:
         static constexpr jint DEFAULT_COMPRESSION = -1;
         explicit Compressor(jint level = DEFAULT_COMPRESSION);
-        ~Compressor();
         Compressor(const Compressor&) = delete;
         Compressor& operator=(const Compressor&) = delete;
 
         void reset();
-        void end();
-        bool ended() const { return !m_stream; }
+        void end() { m_ended = true; }
+        bool ended() const { return m_ended; }
         // Compresses bytes[0..size) as one complete stream.
         std::vector<std::uint8_t> compressAll(const std::uint8_t* bytes, std::size_t size);
 
     private:
-        std::unique_ptr<z_stream_s> m_stream;
+        jint m_level;
+        bool m_ended = false;
     };
 
     // A zlib inflate stream expecting a zlib-wrapped stream. Ended after use like Compressor.
     class Decompressor {
     public:
-        Decompressor();
-        ~Decompressor();
+        Decompressor() = default;
         Decompressor(const Decompressor&) = delete;
         Decompressor& operator=(const Decompressor&) = delete;
 
         void reset();
-        void end();
-        bool ended() const { return !m_stream; }
+        void end() { m_ended = true; }
+        bool ended() const { return m_ended; }
         // Inflates bytes[0..size) up to the end of the stream (bytes after it are ignored).
         // Malformed or incomplete data throws IOException without a message; empty input
         // gives empty output.
         std::vector<std::uint8_t> decompressAll(const std::uint8_t* bytes, std::size_t size);
 
     private:
-        std::unique_ptr<z_stream_s> m_stream;
+        bool m_ended = false;
     };
 
     ByteArray();

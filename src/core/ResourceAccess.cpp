@@ -3,12 +3,13 @@
 
 #include "core/Log.h"
 #include "core/Resources.h"
+#include "java/io/ByteOrder.h"
 #include "java/io/IOException.h"
+#include "platform/compress/Zlib.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <zlib.h>
 
 namespace kxemu {
 
@@ -78,7 +79,7 @@ void ResourceAccess::saveFile(const String& path, const Array<jbyte>& data) {
 }
 
 Array<jbyte> ResourceAccess::changePal(const Array<jbyte>& png, const Array<jint>& from,
-                                       const Array<jint>& to) {
+                                 const Array<jint>& to) {
     if (png.isNull() || from.isNull() || to.isNull()) {
         return png;
     }
@@ -117,10 +118,9 @@ Array<jbyte> ResourceAccess::changePal(const Array<jbyte>& png, const Array<jint
             entry[2] = static_cast<std::uint8_t>(colour);
         }
     }
-    const uLong crc = ::crc32(0L, bytes + p, static_cast<uInt>(length + 4));
-    for (int i = 0; i < 4; ++i) {
-        bytes[p + 4 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    }
+    const std::uint32_t crc =
+        platform::compress::crc32({bytes + p, static_cast<std::size_t>(length) + 4});
+    java::io::storeBigEndian(bytes + p + 4 + length, crc, 4);
     return png;
 }
 

@@ -1,18 +1,15 @@
 #include "render2d/PNGReader.h"
 
-#include "core/ByteArray.h"
 #include "core/Log.h"
 #include "java/io/IOException.h"
+#include "core/ByteArray.h"
+#include "platform/compress/Inflater.h"
+#include "platform/compress/Zlib.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <zlib.h>
-
-#if KX_HAVE_LIBDEFLATE
-#include <libdeflate.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,7 +24,6 @@ namespace {
 // Rows are inflated in strips of about this many bytes: large enough that zlib runs its fast
 // loop and copies its window rarely, small enough to stay in the cache.
 constexpr std::size_t STRIP_BYTES = 256 * 1024;
-constexpr std::size_t ZLIB_HEADER_BYTES = 2;
 
 IOException invalidZlibData() {
     return IOException("Invalid ZLIB data");
@@ -47,59 +43,7 @@ void skipBytes(ByteArray& buffer, jint length) {
     buffer.setPosition(buffer.position() + length);
 }
 
-struct CompressedData {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-};
-
-// The two-byte zlib header as zlib itself checks it: deflate, a window zlib can hold, the
-// header check sum, and no preset dictionary (PNG never uses one).
-bool hasZlibHeader(const CompressedData& data) {
-    if (data.size < ZLIB_HEADER_BYTES) {
-        return false;
-    }
-    const std::uint8_t cmf = data.bytes[0];
-    const std::uint8_t flg = data.bytes[1];
-    const bool checksumOk = ((cmf << 8) | flg) % 31 == 0;
-    const bool deflate = (cmf & 0x0F) == Z_DEFLATED;
-    const bool windowOk = (cmf >> 4) + 8 <= MAX_WBITS;
-    const bool noDictionary = (flg & 0x20) == 0;
-    return checksumOk && deflate && windowOk && noDictionary;
-}
-
-// A raw inflate stream over one IDAT chunk whose zlib header has been checked, so zlib runs
-// without the Adler-32 sum: the decoder stops as soon as the picture is complete and never
-// reads the trailer, so the sum would be computed for nothing.
-class ChunkInflater {
-public:
-    explicit ChunkInflater(const CompressedData& data) {
-        if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK) {
-            throw java::lang::OutOfMemoryError("inflateInit2 failed");
-        }
-        m_stream.next_in = const_cast<Bytef*>(data.bytes + ZLIB_HEADER_BYTES);
-        m_stream.avail_in = static_cast<uInt>(data.size - ZLIB_HEADER_BYTES);
-    }
-    ~ChunkInflater() { inflateEnd(&m_stream); }
-    ChunkInflater(const ChunkInflater&) = delete;
-    ChunkInflater& operator=(const ChunkInflater&) = delete;
-
-    // Fills up to `size` bytes and returns how many it produced; fewer than `size` means the
-    // stream is corrupt or ended (or its data ran out) first.
-    std::size_t inflateInto(std::uint8_t* out, std::size_t size) {
-        m_stream.next_out = out;
-        m_stream.avail_out = static_cast<uInt>(size);
-        while (m_stream.avail_out > 0) {
-            const int status = inflate(&m_stream, Z_NO_FLUSH);
-            if (status != Z_OK) {
-                break;
-            }
-        }
-        return size - m_stream.avail_out;
-    }
-
-private:
-    z_stream m_stream{};
-};
+using CompressedData = platform::compress::ByteSpan;
 
 // ---- Row decoding ---------------------------------------------------------------------------
 // The hot path: every filter and every pixel format has its own loop, picked once per picture,
@@ -414,12 +358,14 @@ void inflateInStrips(const CompressedData& chunk, const RowDecoder& rows,
         std::clamp<std::size_t>(STRIP_BYTES / stride, 1, static_cast<std::size_t>(height));
     auto strip = std::make_unique_for_overwrite<std::uint8_t[]>(rowsPerStrip * stride);
     std::vector<std::uint8_t> previous(rows.bytesPerRow(), 0);
-    ChunkInflater inflater(chunk);
+    // The decoder stops as soon as the picture is complete and never reads the stream's
+    // trailer, so its Adler-32 would be computed for nothing.
+    platform::compress::Inflater inflater(chunk, platform::compress::Inflater::Trailer::Skipped);
     for (jint row = 0; row < height;) {
         const auto count = static_cast<jint>(
             std::min<std::size_t>(rowsPerStrip, static_cast<std::size_t>(height - row)));
         const std::size_t wanted = static_cast<std::size_t>(count) * stride;
-        const std::size_t produced = inflater.inflateInto(strip.get(), wanted);
+        const std::size_t produced = inflater.inflateInto({strip.get(), wanted});
         // Rows that arrived complete are decoded first, so a bad filter byte before the point
         // where the data breaks off is reported as such.
         const auto complete = static_cast<jint>(produced / stride);
@@ -432,39 +378,21 @@ void inflateInStrips(const CompressedData& chunk, const RowDecoder& rows,
     }
 }
 
-#if KX_HAVE_LIBDEFLATE
-struct DecompressorFree {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
 // The fast path for the usual file, a stream holding exactly the picture with a correct
-// Adler-32 sum: libdeflate inflates the whole image data in one call, about twice as fast
-// as zlib on the png-bench pictures. Anything else (trailing data, a broken stream or sum)
+// Adler-32 sum: inflated in one call (libdeflate), about twice as fast as zlib in strips on
+// the png-bench pictures. Anything else (a broken stream or sum, a size that does not match)
 // returns false and takes the general path, which decides what it means.
 bool inflateWhole(const CompressedData& chunk, const RowDecoder& rows, platform::Surface& image) {
     const std::size_t stride = rows.bytesPerRow() + 1;
     const std::size_t total = stride * static_cast<std::size_t>(image.height());
-    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
-        libdeflate_alloc_decompressor());
-    if (!decompressor) {
-        return false;
-    }
     auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(total);
-    std::size_t produced = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress(
-        decompressor.get(), chunk.bytes, chunk.size, filtered.get(), total, &produced);
-    if (result != LIBDEFLATE_SUCCESS || produced != total) {
+    if (!platform::compress::inflateExact(chunk, {filtered.get(), total})) {
         return false;
     }
     const std::vector<std::uint8_t> zeroRow(rows.bytesPerRow(), 0);
     rows.decode(filtered.get(), image.height(), zeroRow.data(), image, 0);
     return true;
 }
-#else
-bool inflateWhole(const CompressedData&, const RowDecoder&, platform::Surface&) {
-    return false;
-}
-#endif
 
 } // namespace
 
@@ -617,7 +545,7 @@ void PNGReader::readImageData(ByteArray& buffer, jint length) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.getData().data());
     const CompressedData chunk{bytes + chunkStart, static_cast<std::size_t>(length)};
     // Checked before anything is allocated for the picture.
-    if (!hasZlibHeader(chunk)) {
+    if (!platform::compress::hasZlibHeader(chunk)) {
         throw invalidZlibData();
     }
     const RowDecoder rows(m_imgWidth, m_bitDepth, m_colorType, m_hasPalette ? &m_palette : nullptr);

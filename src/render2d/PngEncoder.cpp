@@ -1,13 +1,15 @@
 #include "render2d/PngEncoder.h"
 
 #include "core/Log.h"
+#include "java/io/ByteOrder.h"
+#include "platform/compress/Deflater.h"
 
 #include <algorithm>
 #include <cstring>
-#include <zlib.h>
 
 namespace kxemu {
 
+namespace compress = platform::compress;
 using java::lang::Array;
 using java::lang::String;
 
@@ -16,56 +18,12 @@ namespace {
 constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::size_t MIN_GROWTH = 1000;
 constexpr std::size_t HEADROOM = 200;
-constexpr std::size_t COMPRESSED_INITIAL_SIZE = 1024;
 constexpr jint BAND_BYTES = 32767;
 
-// A zlib deflate stream that collects its output, ended on every path.
-class Deflate {
-public:
-    explicit Deflate(jint level) {
-        m_ok = deflateInit(&m_stream, level) == Z_OK;
-        m_out.reserve(COMPRESSED_INITIAL_SIZE);
-    }
-    ~Deflate() {
-        if (m_ok) {
-            deflateEnd(&m_stream);
-        }
-    }
-    Deflate(const Deflate&) = delete;
-    Deflate& operator=(const Deflate&) = delete;
-
-    bool add(const std::uint8_t* data, std::size_t size, bool last) {
-        if (!m_ok) {
-            return fail("deflateInit failed");
-        }
-        m_stream.next_in = const_cast<Bytef*>(data);
-        m_stream.avail_in = static_cast<uInt>(size);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
-        int status = Z_OK;
-        do {
-            std::uint8_t chunk[16384];
-            m_stream.next_out = chunk;
-            m_stream.avail_out = sizeof chunk;
-            status = deflate(&m_stream, flush);
-            if (status == Z_STREAM_ERROR) {
-                return fail(m_stream.msg ? m_stream.msg : "deflate failed");
-            }
-            m_out.insert(m_out.end(), chunk, chunk + (sizeof chunk - m_stream.avail_out));
-        } while (m_stream.avail_out == 0 || (last && status != Z_STREAM_END));
-        return true;
-    }
-    const std::vector<std::uint8_t>& output() const { return m_out; }
-
-private:
-    z_stream m_stream{};
-    bool m_ok = false;
-    std::vector<std::uint8_t> m_out;
-
-    static bool fail(const char* description) {
-        kxemu::Log::printErrorLine(String("java.io.IOException: ") + description);
-        return false;
-    }
-};
+bool deflateFailed(const compress::Deflater& deflater) {
+    kxemu::Log::printErrorLine("java.io.IOException: " + String(deflater.error()));
+    return false;
+}
 
 } // namespace
 
@@ -170,9 +128,8 @@ void PngEncoder::writeBytes(const std::uint8_t* data, std::size_t count) {
 }
 
 void PngEncoder::writeInt4(std::uint32_t value) {
-    const std::uint8_t bytes[4] = {
-        static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    std::uint8_t bytes[4];
+    java::io::storeBigEndian(bytes, value, 4);
     writeBytes(bytes, sizeof bytes);
 }
 
@@ -181,11 +138,8 @@ void PngEncoder::writeChunk(const std::uint8_t type[4], const std::uint8_t* data
     writeInt4(static_cast<std::uint32_t>(count));
     writeBytes(type, 4);
     writeBytes(data, count);
-    uLong crc = crc32(0L, type, 4);
-    if (count > 0) {
-        crc = crc32_z(crc, data, count);
-    }
-    writeInt4(static_cast<std::uint32_t>(crc));
+    const std::uint32_t crc = compress::crc32({data, count}, compress::crc32({type, 4}));
+    writeInt4(crc);
 }
 
 void PngEncoder::writeHeader() {
@@ -209,7 +163,7 @@ bool PngEncoder::writeImageData() {
     const std::size_t rowBytes = static_cast<std::size_t>(m_width) * m_bytesPerPixel;
     m_priorRow.assign(rowBytes, 0);
     m_rawRow.assign(rowBytes, 0);
-    Deflate deflater(m_compressionLevel);
+    compress::Deflater deflater(m_compressionLevel);
     std::vector<std::uint8_t> scanlines;
     for (jint row = 0; row < m_height;) {
         const jint rows = rowsPerBand(m_width, m_bytesPerPixel, m_height - row);
@@ -221,14 +175,14 @@ bool PngEncoder::writeImageData() {
             filterRow(line + 1);
         }
         row += rows;
-        if (!deflater.add(scanlines.data(), scanlines.size(), row == m_height)) {
-            return false;
+        if (!deflater.add(scanlines, row == m_height)) {
+            return deflateFailed(deflater);
         }
     }
-    if (m_height == 0 && !deflater.add(nullptr, 0, true)) {
-        return false;
+    if (m_height == 0 && !deflater.add({}, true)) {
+        return deflateFailed(deflater);
     }
-    const std::vector<std::uint8_t>& compressed = deflater.output();
+    const std::vector<std::uint8_t> compressed = deflater.takeOutput();
     writeChunk(IDAT, compressed.data(), compressed.size());
     return true;
 }

@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-struct z_stream_s;
-
 namespace kxemu {
 
 class PngEncoder {

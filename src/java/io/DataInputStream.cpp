@@ -1,5 +1,6 @@
 #include "java/io/DataInputStream.h"
 
+#include "java/io/ByteOrder.h"
 #include "java/io/ModifiedUtf8.h"
 
 #include <bit>
@@ -38,15 +39,15 @@ jint DataInputStream::skipBytes(jint n) {
 }
 
 std::uint64_t DataInputStream::readBigEndian(int bytes) {
-    std::uint64_t value = 0;
+    std::uint8_t read[8];
     for (int i = 0; i < bytes; ++i) {
         const jint c = m_in->read();
         if (c < 0) {
             throw EOFException();
         }
-        value = (value << 8) | static_cast<std::uint64_t>(c);
+        read[i] = static_cast<std::uint8_t>(c);
     }
-    return value;
+    return loadBigEndian(read, bytes);
 }
 
 bool DataInputStream::readBoolean() {

@@ -43,31 +43,12 @@ java::lang::Array<jbyte> readAll(const std::shared_ptr<java::io::InputStream>& s
 } // namespace
 
 PlayerImpl::PlayerImpl(std::shared_ptr<java::io::InputStream> stream)
-    : m_data(readAll(stream)), volumeControl(std::make_shared<control::VolumeControlImpl>()) {}
+    : PlayerBase(1), m_data(readAll(stream)) {}
 
 PlayerImpl::~PlayerImpl() {
     if (m_sequencer) {
         m_sequencer->close();
     }
-}
-
-void PlayerImpl::realize() {
-    kxemu::Log::println("Player::public void realize()");
-    state = REALIZED;
-}
-
-void PlayerImpl::prefetch() {
-    kxemu::Log::println("Player::public void prefetch()");
-    state = PREFETCHED;
-}
-
-void PlayerImpl::start() {
-    {
-        std::lock_guard lock(m_lock);
-        startSound();
-        state = STARTED;
-    }
-    currentPlayerImpl.set(shared_from_this());
 }
 
 void PlayerImpl::startSound() {
@@ -79,7 +60,7 @@ void PlayerImpl::startSound() {
     m_sequence = MidiSequence::parse(bytes, static_cast<std::size_t>(m_data.length()), error);
     if (!m_sequence) {
         kxemu::Log::printErrorLine("javax.sound.midi.InvalidMidiDataException: " +
-                                   java::lang::String(error));
+                                 java::lang::String(error));
         return;
     }
     std::shared_ptr<MidiSequencer> sequencer =
@@ -87,12 +68,12 @@ void PlayerImpl::startSound() {
     if (!sequencer) {
         kxemu::Log::printLine("SimpleMidiPlayer.main(): can't get a Sequencer");
         kxemu::Log::printErrorLine("javax.sound.midi.MidiUnavailableException: " +
-                                   java::lang::String(error));
+                                 java::lang::String(error));
         return;
     }
     std::shared_ptr<PlayerImpl> self = shared_from_this();
     sequencer->setEndOfTrackListener([self](MidiSequencer& ended) { self->onEndOfTrack(ended); });
-    sequencer->setLoopCount(mLoopCount);
+    sequencer->setLoopCount(loopCountLocked());
     sequencer->setSequence(*m_sequence);
     m_sequencer = sequencer;
     kxemu::Log::printLine("Player::public void setLoopCount(int loops)");
@@ -109,73 +90,23 @@ void PlayerImpl::stopSound() {
 }
 
 void PlayerImpl::onEndOfTrack(MidiSequencer& sequencer) {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(playerLock());
     sequencer.close();
     if (m_sequencer.get() == &sequencer) {
         m_sequencer.reset();
-        state = PREFETCHED;
+        endedLocked();
     }
 }
 
-void PlayerImpl::stop() {
-    kxemu::Log::println("Player::stop()");
-    {
-        std::lock_guard lock(m_lock);
-        stopSound();
-        state = PREFETCHED;
-    }
-    currentPlayerImpl.set(nullptr);
-}
-
-void PlayerImpl::deallocate() {
-    kxemu::Log::println("Player::public void deallocate()");
-    state = REALIZED;
-}
-
-void PlayerImpl::close() {
-    kxemu::Log::println("Player::close()");
-    stop();
-    state = CLOSED;
-}
-
-jlong PlayerImpl::setMediaTime(jlong /*now*/) {
-    return 0;
-}
-
-jlong PlayerImpl::getMediaTime() {
-    return 0;
-}
-
-jint PlayerImpl::getState() {
-    return state;
-}
-
-jlong PlayerImpl::getDuration() {
-    return 0;
-}
-
-java::lang::String PlayerImpl::getContentType() {
-    return "";
-}
-
-void PlayerImpl::setLoopCount(jint count) {
-    std::lock_guard lock(m_lock);
-    mLoopCount = count;
+// Takes effect at once: the sequencer counts the pass under way too.
+void PlayerImpl::loopCountChanged(jint count) {
     if (m_sequencer) {
         m_sequencer->setLoopCount(count);
     }
 }
 
-void PlayerImpl::addPlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
-
-void PlayerImpl::removePlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
-
-std::shared_ptr<Control> PlayerImpl::getControl(const java::lang::String& controlType) {
-    return controlType.equals("VolumeControl") ? volumeControl : nullptr;
-}
-
-java::lang::Array<std::shared_ptr<Control>> PlayerImpl::getControls() {
-    return nullptr;
+void PlayerImpl::setCurrent(bool current) {
+    currentPlayerImpl.set(current ? shared_from_this() : nullptr);
 }
 
 void PlayerImpl::emuStopAllSounds() {
@@ -184,13 +115,8 @@ void PlayerImpl::emuStopAllSounds() {
     }
 }
 
-jint PlayerImpl::emuGetLoopCount() const {
-    std::lock_guard lock(m_lock);
-    return mLoopCount;
-}
-
 bool PlayerImpl::emuHasSequencer() const {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(playerLock());
     return m_sequencer != nullptr;
 }
 

@@ -37,8 +37,7 @@ private:
 
 } // namespace
 
-PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream)
-    : volumeControl(std::make_shared<control::VolumeControlImpl>()) {
+PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream) : PlayerBase(0) {
     kxemu::Log::println("Player: Loading Mp3");
     in = std::make_unique<RewindableSource>(std::make_unique<StreamByteSource>(std::move(stream)));
     in->mark(EMU_MARK_LIMIT);
@@ -53,30 +52,17 @@ PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream)
 
 PlayerImplMP3::~PlayerImplMP3() = default;
 
-void PlayerImplMP3::realize() {
-    kxemu::Log::println("Player::public void realize()");
-    std::lock_guard lock(m_lock);
-    state = REALIZED;
-}
-
-void PlayerImplMP3::prefetch() {
-    kxemu::Log::println("Player::public void prefetch()");
-    std::lock_guard lock(m_lock);
-    state = PREFETCHED;
-}
-
-void PlayerImplMP3::start() {
-    startPass(nullptr);
-}
-
-void PlayerImplMP3::startPass(const std::shared_ptr<Thread>& continuing) {
-    std::lock_guard lock(m_lock);
-    if (continuing && mp3Thread != continuing) {
-        return; // stopped or restarted while the last pass drained
+void PlayerImplMP3::startNextPass(const std::shared_ptr<Thread>& finished) {
+    std::lock_guard lock(playerLock());
+    if (mp3Thread == finished) {
+        startLocked();
     }
+}
+
+void PlayerImplMP3::startSound() {
     kxemu::Log::println("Player::public void start()");
     if (mp3Thread) {
-        stop();
+        stopLocked();
     }
     data = java::lang::Array<jbyte>(EMU_TRANSFER_BYTES);
     std::string error;
@@ -85,7 +71,7 @@ void PlayerImplMP3::startPass(const std::shared_ptr<Thread>& continuing) {
     } else if (auto opened = Manager::emuAudioSystem()->openLine(decodedFormat, error)) {
         line = opened;
         // The level is a linear volume: 50 halves the amplitude, 150 raises it by half.
-        const float volume = static_cast<float>(volumeControl->getLevel()) / 100.0f;
+        const float volume = static_cast<float>(volumeControl().getLevel()) / 100.0f;
         line->setVolume(std::max(volume, 0.0f));
         line->start();
         kxemu::Log::println("*** MP3 START");
@@ -96,8 +82,6 @@ void PlayerImplMP3::startPass(const std::shared_ptr<Thread>& continuing) {
     } else {
         kxemu::Log::println("MP3 Start Exception: " + String(error));
     }
-    state = STARTED;
-    currentPlayerImpl.set(shared_from_this());
 }
 
 void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Array<jbyte> buffer) {
@@ -109,7 +93,7 @@ void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Ar
     for (;;) {
         std::size_t n = 0;
         {
-            std::lock_guard lock(m_lock);
+            std::lock_guard lock(playerLock());
             if (mp3Thread != self) {
                 break;
             }
@@ -122,13 +106,13 @@ void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Ar
     }
     bool nextPass = false;
     {
-        std::lock_guard lock(m_lock);
+        std::lock_guard lock(playerLock());
+        const jint loopCount = loopCountLocked();
         if (mp3Thread == self && (loopCount < 0 || loopCount > 1)) {
-            if (loopCount > 1) {
-                --loopCount;
-            }
-            kxemu::Log::println("loop: " + String::valueOf(loopCount) + " " +
-                                (in->markSupported() ? "true" : "false"));
+            const jint remaining = loopCount > 1 ? loopCount - 1 : loopCount;
+            setLoopCountLocked(remaining);
+            kxemu::Log::println("loop: " + String::valueOf(remaining) + " " +
+                              (in->markSupported() ? "true" : "false"));
             if (!rewind(error)) {
                 passLine->close(); // a stream that cannot be rewound ends the playback quietly
                 return;
@@ -139,20 +123,20 @@ void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Ar
     if (nextPass) {
         passLine->drain();
         passLine->close();
-        startPass(self);
+        startNextPass(self);
         return;
     }
     passLine->drain();
     passLine->stop();
     passLine->close();
     kxemu::Log::println("ready for next play");
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(playerLock());
     if (mp3Thread == self) {
         if (!rewind(error)) {
             return;
         }
         mp3Thread.reset();
-        state = PREFETCHED;
+        endedLocked();
     }
 }
 
@@ -164,86 +148,31 @@ bool PlayerImplMP3::rewind(std::string& error) {
     return din != nullptr;
 }
 
-void PlayerImplMP3::stop() {
-    kxemu::Log::println("Player::stop()");
-    {
-        std::lock_guard lock(m_lock);
-        if (mp3Thread) {
-            mp3Thread.reset();
-            kxemu::Log::println("Stop: ready for next play");
-            std::string error;
-            if (!rewind(error)) {
-                kxemu::Log::println("Stop:" + String(error));
-            }
-        }
-        state = PREFETCHED;
+void PlayerImplMP3::stopSound() {
+    if (!mp3Thread) {
+        return;
     }
-    currentPlayerImpl.set(nullptr);
-}
-
-void PlayerImplMP3::deallocate() {
-    kxemu::Log::println("Player::public void deallocate()");
-    std::lock_guard lock(m_lock);
-    state = REALIZED;
-}
-
-void PlayerImplMP3::close() {
-    kxemu::Log::println("Player::close()");
-    std::lock_guard lock(m_lock);
-    stop();
-    state = CLOSED;
-}
-
-jlong PlayerImplMP3::setMediaTime(jlong /*now*/) {
-    return 0;
-}
-
-jlong PlayerImplMP3::getMediaTime() {
-    return 0;
-}
-
-jint PlayerImplMP3::getState() {
-    std::lock_guard lock(m_lock);
-    return state;
-}
-
-jlong PlayerImplMP3::getDuration() {
-    return 0;
-}
-
-String PlayerImplMP3::getContentType() {
-    return "";
-}
-
-void PlayerImplMP3::setLoopCount(jint count) {
-    {
-        std::lock_guard lock(m_lock);
-        loopCount = count;
+    mp3Thread.reset();
+    kxemu::Log::println("Stop: ready for next play");
+    std::string error;
+    if (!rewind(error)) {
+        kxemu::Log::println("Stop:" + String(error));
     }
+}
+
+// Takes effect at the end of the pass under way.
+void PlayerImplMP3::loopCountChanged(jint /*count*/) {
     kxemu::Log::println("Player::public void setLoopCount(int loops)");
 }
 
-void PlayerImplMP3::addPlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
-
-void PlayerImplMP3::removePlayerListener(std::shared_ptr<PlayerListener> /*playerListener*/) {}
-
-std::shared_ptr<Control> PlayerImplMP3::getControl(const String& controlType) {
-    return controlType.equals("VolumeControl") ? volumeControl : nullptr;
-}
-
-java::lang::Array<std::shared_ptr<Control>> PlayerImplMP3::getControls() {
-    return nullptr;
+void PlayerImplMP3::setCurrent(bool current) {
+    currentPlayerImpl.set(current ? shared_from_this() : nullptr);
 }
 
 void PlayerImplMP3::emuStopAllSounds() {
     if (std::shared_ptr<PlayerImplMP3> player = currentPlayerImpl.get()) {
         player->stop();
     }
-}
-
-jint PlayerImplMP3::emuGetLoopCount() const {
-    std::lock_guard lock(m_lock);
-    return loopCount;
 }
 
 } // namespace javax::microedition::media

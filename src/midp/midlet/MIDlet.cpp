@@ -1,12 +1,7 @@
 #include "midp/midlet/MIDlet.h"
 
 #include "core/EmulatorState.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <thread>
+#include "platform/process/Process.h"
 
 namespace javax::microedition::midlet {
 
@@ -37,13 +32,7 @@ bool MIDlet::platformRequest(const java::lang::String& url) {
     }
     // The URL is one argument of the desktop's opener: no shell ever parses it, so nothing
     // in it can change what runs.
-    std::string opener = "xdg-open";
-    std::string target = url.toStdString();
-    char* argv[] = {opener.data(), target.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) {
-        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    }
+    kxemu::platform::startDetached({"xdg-open", url.toStdString()});
     return false;
 }
 
