@@ -368,6 +368,19 @@ void DrawContext::fillPolygon(const int* xs, const int* ys, int count) {
     fillShape(ShapeRasterizer::FillRule::EvenOdd);
 }
 
+void DrawContext::drawPolygon(const int* xs, const int* ys, int count) {
+    if (!m_target || count < 2) {
+        return;
+    }
+    m_shapes.begin(m_translateX, m_translateY, kShapeSnap);
+    m_shapes.moveTo(xs[0], ys[0]);
+    for (int k = 1; k < count; ++k) {
+        m_shapes.lineTo(xs[k], ys[k]);
+    }
+    m_shapes.closePath();
+    strokeShape();
+}
+
 void DrawContext::drawImage(const PixelView& src, int x, int y, AlphaMode mode) {
     drawOriented(src, 0, 0, src.width, src.height, Orientation{}, x, y, mode);
 }

@@ -71,6 +71,9 @@ public:
     void drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight);
     // The polygon through the `count` points (even-odd rule).
     void fillPolygon(const int* xs, const int* ys, int count);
+    // The closed outline through the `count` points, each pixel drawn once so that a
+    // translucent colour is applied evenly.
+    void drawPolygon(const int* xs, const int* ys, int count);
 
     // The whole picture with its top-left corner at (x, y).
     void drawImage(const PixelView& src, int x, int y, AlphaMode mode = AlphaMode::Blend);
