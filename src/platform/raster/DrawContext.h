@@ -109,6 +109,9 @@ private:
     void drawOriented(const PixelView& src, long long sx, long long sy, long long width,
                       long long height, Orientation orientation, long long x, long long y,
                       AlphaMode mode);
+    // Starts a closed outline through the `count` (at least one) points.
+    void tracePolygon(const int* xs, const int* ys, int count,
+                      ShapeRasterizer::Placement placement);
     void fillShape(ShapeRasterizer::FillRule rule);
     void strokeShape();
 };
