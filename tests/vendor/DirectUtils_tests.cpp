@@ -39,6 +39,8 @@ TEST(DirectUtils, CreateImageFromDataAlwaysGivesNull) {
     EXPECT_EQ(DirectUtils::createImage(png, 0, png.length()), nullptr);
     EXPECT_EQ(DirectUtils::createImage(garbage, 1, 100), nullptr);
     EXPECT_EQ(DirectUtils::createImage(nullptr, 0, 0), nullptr);
+    // The class's own line comes first in a fresh process; drop it to be independent of order.
+    std::erase(log.lines, "[EMU class Opened: com.nokia.mid.ui.DirectUtils]");
     EXPECT_EQ(log.lines, std::vector<std::string>(3, "[EMU DirectUtils - createImage A]"));
 }
 
