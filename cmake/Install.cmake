@@ -21,6 +21,8 @@ install(TARGETS kxemu kx_embed EXPORT kxemuTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS korvexemu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Only the compiled-in game's folder stays out: a bare PATTERN "game" would also drop the API's
+# own game packages (midp/lcdui/game, vendor/siemens/game).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kxemu
     FILES_MATCHING PATTERN "*.h"

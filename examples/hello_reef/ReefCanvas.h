@@ -34,5 +34,5 @@ private:
     std::shared_ptr<javax::microedition::media::Player> m_ping;
     std::atomic<jint> m_x{0};
 
-    void draw(javax::microedition::lcdui::Graphics& g);
+    void draw(const std::shared_ptr<javax::microedition::lcdui::Graphics>& g);
 };

@@ -355,17 +355,30 @@ void DrawContext::drawRoundRect(int x, int y, int width, int height, int arcWidt
     strokeShape();
 }
 
-void DrawContext::fillPolygon(const int* xs, const int* ys, int count) {
-    if (!m_target || count < 3) {
-        return;
-    }
-    m_shapes.begin(m_translateX, m_translateY, kPolygonSnap);
+void DrawContext::tracePolygon(const int* xs, const int* ys, int count,
+                               ShapeRasterizer::Placement placement) {
+    m_shapes.begin(m_translateX, m_translateY, placement);
     m_shapes.moveTo(xs[0], ys[0]);
     for (int k = 1; k < count; ++k) {
         m_shapes.lineTo(xs[k], ys[k]);
     }
     m_shapes.closePath();
+}
+
+void DrawContext::fillPolygon(const int* xs, const int* ys, int count) {
+    if (!m_target || count < 3) {
+        return;
+    }
+    tracePolygon(xs, ys, count, kPolygonSnap);
     fillShape(ShapeRasterizer::FillRule::EvenOdd);
+}
+
+void DrawContext::drawPolygon(const int* xs, const int* ys, int count) {
+    if (!m_target || count < 2) {
+        return;
+    }
+    tracePolygon(xs, ys, count, kShapeSnap);
+    strokeShape();
 }
 
 void DrawContext::drawImage(const PixelView& src, int x, int y, AlphaMode mode) {

@@ -71,6 +71,9 @@ public:
     void drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight);
     // The polygon through the `count` points (even-odd rule).
     void fillPolygon(const int* xs, const int* ys, int count);
+    // The closed outline through the `count` points, each pixel drawn once so that a
+    // translucent colour is applied evenly.
+    void drawPolygon(const int* xs, const int* ys, int count);
 
     // The whole picture with its top-left corner at (x, y).
     void drawImage(const PixelView& src, int x, int y, AlphaMode mode = AlphaMode::Blend);
@@ -106,6 +109,9 @@ private:
     void drawOriented(const PixelView& src, long long sx, long long sy, long long width,
                       long long height, Orientation orientation, long long x, long long y,
                       AlphaMode mode);
+    // Starts a closed outline through the `count` (at least one) points.
+    void tracePolygon(const int* xs, const int* ys, int count,
+                      ShapeRasterizer::Placement placement);
     void fillShape(ShapeRasterizer::FillRule rule);
     void strokeShape();
 };
