@@ -10,6 +10,9 @@ struct Defs {
     static constexpr float EPSILON = 1e-5f;
     static constexpr float DEG2RAD = 0.017453292f;
     static constexpr float HALF_PI = 1.5707964f;
+    // The renderer's texture units and largest texture side.
+    static constexpr int NUM_TEXTURE_UNITS = 2;
+    static constexpr int MAX_TEXTURE_DIMENSION = 256;
     // Shared read-only vectors; nobody may modify them.
     static const Vec4f ORIGIN;
     static const Vec4f X_AXIS;
