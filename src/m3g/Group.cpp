@@ -3,6 +3,7 @@
 #include "m3g/Group.h"
 
 #include "m3g/Debug.h"
+#include "m3g/World.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ void Group::addChild(const std::shared_ptr<Node>& child) {
     if (!child) {
         throw java::lang::NullPointerException("child is null");
     }
-    if (child.get() == this || /*W*/
+    if (child.get() == this || dynamic_cast<World*>(child.get()) != nullptr ||
         child->getParentNode() != nullptr || isChildOf(child.get())) {
         throw IllegalArgumentException("node cannot become a child of this group");
     }

@@ -136,6 +136,13 @@ void Transformable::getCompositeTransform(Transform& out) const {
     }
 }
 
+void Transformable::copyComponents(const Transformable& source) {
+    m_transform = source.m_transform;
+    m_orientation = source.m_orientation;
+    setScale(source.m_sx, source.m_sy, source.m_sz);
+    setTranslation(source.m_tx, source.m_ty, source.m_tz);
+}
+
 bool Transformable::isCompatible(const AnimationTrack& track) const {
     const jint property = track.getTargetProperty();
     return property == AnimationTrack::ORIENTATION || property == AnimationTrack::SCALE ||

@@ -43,6 +43,8 @@ protected:
     Transformable() = default;
     // Nodes only accept matrices whose bottom row is (0, 0, 0, 1).
     virtual bool requiresAffineTransform() const { return false; }
+    // Takes translation, orientation, scale and matrix of source.
+    void copyComponents(const Transformable& source);
 
 private:
     std::optional<Transform> m_transform;

@@ -3,6 +3,7 @@
 #include "m3g/VertexBuffer.h"
 
 #include "m3g/AnimationTrack.h"
+#include "m3g/AppearanceColors.h"
 #include "m3g/Util.h"
 #include "m3g/Vec4f.h"
 #include "m3g/VertexArray.h"
@@ -284,29 +285,17 @@ bool VertexBuffer::isCompatible(const AnimationTrack& track) const {
     return property == AnimationTrack::ALPHA || property == AnimationTrack::COLOR;
 }
 
-namespace {
-
-std::uint32_t colorByte(float value) {
-    return static_cast<std::uint32_t>(
-        truncateToInt(Util::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
-}
-
-} // namespace
-
 void VertexBuffer::updateProperty(jint property, std::span<const float> value) {
-    auto color = static_cast<std::uint32_t>(m_defaultColor);
     switch (property) {
     case AnimationTrack::ALPHA:
-        color = (color & 0x00FFFFFFu) | (colorByte(value[0]) << 24);
+        m_defaultColor = withAlpha(m_defaultColor, value[0]);
         break;
     case AnimationTrack::COLOR:
-        color = (color & 0xFF000000u) | (colorByte(value[0]) << 16) | (colorByte(value[1]) << 8) |
-                colorByte(value[2]);
+        m_defaultColor = withRgb(m_defaultColor, value);
         break;
     default:
-        throw java::lang::InternalError("Invalid animation target property!");
+        Object3D::updateProperty(property, value);
     }
-    m_defaultColor = static_cast<jint>(color);
 }
 
 void VertexBuffer::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {
