@@ -9,6 +9,22 @@
 
 namespace javax::microedition::m3g {
 
+namespace {
+
+// The remainder of t / divisor truncated towards zero, as fmod gives it; integral times (the
+// usual case: world times are integers) take the much cheaper integer path.
+float remainder(float t, float divisor) {
+    if (std::fabs(t) < 2147483648.0f) {
+        const auto whole = static_cast<std::int64_t>(t);
+        if (static_cast<float>(whole) == t) {
+            return static_cast<float>(whole % static_cast<std::int64_t>(divisor));
+        }
+    }
+    return std::fmod(t, divisor);
+}
+
+} // namespace
+
 using java::lang::IllegalArgumentException;
 using java::lang::IllegalStateException;
 using java::lang::String;
@@ -175,6 +191,7 @@ void KeyframeSequence::validate() {
         } while (next != m_lastValid);
     }
     m_dirty = false;
+    m_lastSegment = m_firstValid;
     computeDerivedData();
 }
 
@@ -250,7 +267,7 @@ jint KeyframeSequence::getSample(jfloat t, std::span<float> sample) {
     float local = t;
     if (m_closed) {
         const auto duration = static_cast<float>(m_duration);
-        local = std::fmod(t, duration);
+        local = remainder(t, duration);
         if (t < 0) {
             local += duration;
         }
@@ -264,14 +281,7 @@ jint KeyframeSequence::getSample(jfloat t, std::span<float> sample) {
         std::copy_n(keyframe(m_lastValid), m_components, sample.begin());
         return VALID_FOREVER;
     }
-    jint i = m_firstValid;
-    while (i != m_lastValid) {
-        const jint next = i == m_keyframes - 1 ? 0 : i + 1;
-        if (static_cast<float>(m_times[static_cast<std::size_t>(next)]) > local) {
-            break;
-        }
-        i = next;
-    }
+    const jint i = findSegment(local);
     const float d = local - static_cast<float>(m_times[static_cast<std::size_t>(i)]);
     if (d < Defs::EPSILON || m_interpolation == STEP) {
         std::copy_n(keyframe(i), m_components, sample.begin());
@@ -279,6 +289,27 @@ jint KeyframeSequence::getSample(jfloat t, std::span<float> sample) {
     }
     interpolate(i, keyframeAfter(i), d / static_cast<float>(timeDelta(i)), sample);
     return 1;
+}
+
+// The keyframe the segment containing `time` starts at: the first keyframe of the valid range
+// whose successor lies after `time`, or lastValid. Times never decrease along the valid range,
+// so the segment of the previous sample can be checked first; animation mostly moves forward
+// within one segment.
+jint KeyframeSequence::findSegment(float time) {
+    const auto timeOf = [this](jint i) {
+        return static_cast<float>(m_times[static_cast<std::size_t>(i)]);
+    };
+    const auto following = [this](jint i) { return i == m_keyframes - 1 ? 0 : i + 1; };
+    const jint cached = m_lastSegment;
+    if (timeOf(cached) <= time && (cached == m_lastValid || timeOf(following(cached)) > time)) {
+        return cached;
+    }
+    jint i = m_firstValid;
+    while (i != m_lastValid && timeOf(following(i)) <= time) {
+        i = following(i);
+    }
+    m_lastSegment = i;
+    return i;
 }
 
 void KeyframeSequence::checkQuaternionSizes(std::span<float> sample) const {

@@ -53,6 +53,7 @@ private:
     jint m_lastValid;
     bool m_closed = false;
     bool m_dirty = true;
+    jint m_lastSegment = 0;           // where the previous sample was found; sampling starts there
     std::vector<float> m_inTangents;  // SPLINE only, N × C
     std::vector<float> m_outTangents; // SPLINE only, N × C
     std::vector<Quat4f> m_a;          // SQUAD only
@@ -69,6 +70,7 @@ private:
     void computeDerivedData();
     void computeTangents();
     void precalculateAB();
+    jint findSegment(float time);
     void interpolate(jint i, jint j, float s, std::span<float> sample) const;
     void checkQuaternionSizes(std::span<float> sample) const;
 };

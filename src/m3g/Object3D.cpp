@@ -91,12 +91,22 @@ jint Object3D::getReferences(const java::lang::Array<std::shared_ptr<Object3D>>&
 jint Object3D::applyAnimation(jint worldTime) {
     jint validity = VALID_FOREVER;
     float contribution[2] = {};
-    std::vector<float> value;
+    // Values of up to 16 components (every property but MORPH_WEIGHTS of a large mesh) are
+    // blended without touching the heap: animate() runs for every object of a scene, per frame.
+    constexpr std::size_t kInlineComponents = 16;
+    float inlineValue[kInlineComponents];
+    std::vector<float> largeValue;
     for (std::size_t first = 0; first < m_tracks.size();) {
         const jint property = m_tracks[first]->getTargetProperty();
-        value.assign(
-            static_cast<std::size_t>(m_tracks[first]->getKeyframeSequence()->getNumComponents()),
-            0.0f);
+        const auto components =
+            static_cast<std::size_t>(m_tracks[first]->getKeyframeSequence()->getNumComponents());
+        std::span<float> value(inlineValue, components);
+        if (components > kInlineComponents) {
+            largeValue.assign(components, 0.0f);
+            value = largeValue;
+        } else {
+            std::fill_n(inlineValue, components, 0.0f);
+        }
         float weightSum = 0;
         std::size_t next = first;
         for (; next < m_tracks.size() && m_tracks[next]->getTargetProperty() == property; ++next) {

@@ -55,6 +55,19 @@ TEST(KeyframeSequence, LoopModeWrapsNegativeTimes) {
     EXPECT_FLOAT_EQ(sample(*s, 2250)[0], 5);
 }
 
+TEST(KeyframeSequence, SamplesInAnyOrderFindTheirSegment) {
+    auto s = sequence(KeyframeSequence::LINEAR, 1, {{0, {0}}, {100, {10}}, {200, {20}}}, 300);
+    s->setRepeatMode(KeyframeSequence::LOOP);
+    const std::pair<float, float> samples[] = {{250, 10}, {50, 5},        {150, 15}, {50, 5},
+                                               {-50, 10}, {99.5f, 9.95f}, {100, 10}, {0, 0}};
+    for (const auto& [time, expected] : samples) {
+        EXPECT_FLOAT_EQ(sample(*s, time)[0], expected) << time;
+    }
+    s->setValidRange(1, 2); // the loop now runs 10 → 20 → back to 10 at 400 (= 100)
+    EXPECT_FLOAT_EQ(sample(*s, 50)[0], 15); // 50 + 300 = 350, on the closing segment
+    EXPECT_FLOAT_EQ(sample(*s, 150)[0], 15);
+}
+
 TEST(KeyframeSequence, StepHoldsAndReportsTimeToNextKey) {
     auto s = sequence(KeyframeSequence::STEP, 1, {{0, {7}}, {100, {9}}}, 200);
     jint validity = 0;
