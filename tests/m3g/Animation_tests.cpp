@@ -64,7 +64,7 @@ TEST(KeyframeSequence, SamplesInAnyOrderFindTheirSegment) {
         EXPECT_FLOAT_EQ(sample(*s, time)[0], expected) << time;
     }
     s->setValidRange(1, 2); // the loop now runs 10 → 20 → back to 10 at 400 (= 100)
-    EXPECT_FLOAT_EQ(sample(*s, 50)[0], 15); // 50 + 300 = 350, on the closing segment
+    EXPECT_FLOAT_EQ(sample(*s, 50)[0], 12.5f); // 350: three quarters of the closing segment
     EXPECT_FLOAT_EQ(sample(*s, 150)[0], 15);
 }
 
