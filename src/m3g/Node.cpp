@@ -127,7 +127,7 @@ void Node::align(const std::shared_ptr<Node>& reference) {
     if (reference && reference->getRootNode() != getRootNode()) {
         throw IllegalArgumentException("alignment reference is in another scene graph");
     }
-    doAlign(reference ? reference.get() : this);
+    doAlign(reference.get());
 }
 
 void Node::doAlign(const Node* reference) {

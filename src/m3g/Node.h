@@ -51,7 +51,8 @@ public:
     void enableBoneFlag() { m_boneFlag = true; }
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
-    // Computes this node's alignment (a group: also of its descendants).
+    // Computes this node's alignment (a group: also of its descendants); a null reference
+    // stands for each node itself.
     virtual void doAlign(const Node* reference);
 
 protected:

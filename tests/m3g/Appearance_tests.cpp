@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace javax::microedition::m3g;
 using java::lang::Array;
 using kxemu::platform::gl::RecordingGl;

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace javax::microedition::m3g;
 using java::lang::Array;
 using testing::FloatNear;
