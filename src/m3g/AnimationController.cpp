@@ -34,29 +34,6 @@ void AnimationController::setPosition(jfloat sequenceTime, jint worldTime) {
     m_refWorldTime = worldTime;
 }
 
-jfloat AnimationController::getPosition(jint worldTime) const {
-    return m_refSequenceTime +
-           m_speed * (static_cast<float>(worldTime) - static_cast<float>(m_refWorldTime));
-}
-
-bool AnimationController::isActive(jint worldTime) const {
-    if (m_activationTime == m_deactivationTime) {
-        return true;
-    }
-    return m_activationTime <= worldTime && worldTime < m_deactivationTime;
-}
-
-jint AnimationController::timeToActivation(jint worldTime) const {
-    if (worldTime < m_activationTime) {
-        return m_activationTime - worldTime;
-    }
-    return worldTime < m_deactivationTime ? 0 : VALID_FOREVER;
-}
-
-jint AnimationController::timeToDeactivation(jint worldTime) const {
-    return worldTime < m_deactivationTime ? m_deactivationTime - worldTime : VALID_FOREVER;
-}
-
 std::shared_ptr<Object3D> AnimationController::createClone() const {
     auto clone = std::make_shared<AnimationController>();
     clone->copy(*this);

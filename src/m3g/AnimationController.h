@@ -19,12 +19,25 @@ public:
     void setWeight(jfloat weight);
     jfloat getWeight() const { return m_weight; }
     void setPosition(jfloat sequenceTime, jint worldTime);
-    jfloat getPosition(jint worldTime) const;
+    jfloat getPosition(jint worldTime) const {
+        return m_refSequenceTime +
+               m_speed * (static_cast<float>(worldTime) - static_cast<float>(m_refWorldTime));
+    }
 
-    // Host side.
-    bool isActive(jint worldTime) const;
-    jint timeToActivation(jint worldTime) const;
-    jint timeToDeactivation(jint worldTime) const;
+    // Host side, inline: every animated track asks these at every animate().
+    bool isActive(jint worldTime) const {
+        return m_activationTime == m_deactivationTime ||
+               (m_activationTime <= worldTime && worldTime < m_deactivationTime);
+    }
+    jint timeToActivation(jint worldTime) const {
+        if (worldTime < m_activationTime) {
+            return m_activationTime - worldTime;
+        }
+        return worldTime < m_deactivationTime ? 0 : VALID_FOREVER;
+    }
+    jint timeToDeactivation(jint worldTime) const {
+        return worldTime < m_deactivationTime ? m_deactivationTime - worldTime : VALID_FOREVER;
+    }
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
