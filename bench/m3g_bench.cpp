@@ -1,0 +1,208 @@
+// The 3D core's hot paths beside plain baselines measured in the same run:
+//  - animate() of a 200-node world with 100 translation tracks, against a loop that samples
+//    the same keyframes (segment search and linear interpolation) and writes the same values;
+//  - Transform products against an inlined 4 × 4 float product;
+//  - Texture2D::apply of an unchanged 256 × 256 RGBA texture on a headless Mesa context,
+//    against binding it and uploading its pixels with glTexImage2D every time.
+#include "m3g/m3g.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/OffscreenContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+using namespace javax::microedition::m3g;
+using java::lang::Array;
+namespace gl = kxemu::platform::gl;
+
+namespace {
+
+constexpr int kNodes = 200;
+constexpr int kTracks = 100;
+constexpr int kKeyframes = 8;
+constexpr int kDuration = 1000;
+
+// Keyframe k of track t: time 125·k, value (t + k, 2k, −k).
+float keyValue(int track, int key, int component) {
+    const float values[3] = {static_cast<float>(track + key), static_cast<float>(2 * key),
+                             static_cast<float>(-key)};
+    return values[component];
+}
+
+std::shared_ptr<World> buildWorld() {
+    auto world = std::make_shared<World>();
+    auto controller = std::make_shared<AnimationController>();
+    for (int n = 0; n < kNodes; ++n) {
+        auto node = std::make_shared<Group>();
+        if (n < kTracks) {
+            auto sequence =
+                std::make_shared<KeyframeSequence>(kKeyframes, 3, KeyframeSequence::LINEAR);
+            for (int k = 0; k < kKeyframes; ++k) {
+                sequence->setKeyframe(
+                    k, k * kDuration / kKeyframes,
+                    Array<jfloat>{keyValue(n, k, 0), keyValue(n, k, 1), keyValue(n, k, 2)});
+            }
+            sequence->setDuration(kDuration);
+            sequence->setRepeatMode(KeyframeSequence::LOOP);
+            auto track = std::make_shared<AnimationTrack>(sequence, AnimationTrack::TRANSLATION);
+            track->setController(controller);
+            node->addAnimationTrack(track);
+        }
+        world->addChild(node);
+    }
+    return world;
+}
+
+void BM_AnimateWorld(benchmark::State& state) {
+    auto world = buildWorld();
+    int time = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world->animate(time));
+        time = (time + 37) % 100000;
+    }
+    state.SetItemsProcessed(state.iterations() * kTracks);
+}
+BENCHMARK(BM_AnimateWorld);
+
+// The same keyframes sampled in a plain loop: wrap the time, find the segment, interpolate,
+// write the translation of the node.
+void BM_AnimateWorld_Baseline(benchmark::State& state) {
+    struct Track {
+        std::array<int, kKeyframes> times;
+        std::array<float, kKeyframes * 3> values;
+    };
+    std::vector<Track> tracks(kTracks);
+    for (int t = 0; t < kTracks; ++t) {
+        for (int k = 0; k < kKeyframes; ++k) {
+            tracks[t].times[k] = k * kDuration / kKeyframes;
+            for (int c = 0; c < 3; ++c) {
+                tracks[t].values[k * 3 + c] = keyValue(t, k, c);
+            }
+        }
+    }
+    std::vector<std::array<float, 3>> translations(kNodes);
+    int time = 0;
+    for (auto _ : state) {
+        const float local = static_cast<float>(time % kDuration);
+        for (int t = 0; t < kTracks; ++t) {
+            const Track& track = tracks[t];
+            int i = 0;
+            while (i < kKeyframes - 1 && static_cast<float>(track.times[i + 1]) <= local) {
+                ++i;
+            }
+            const int j = (i + 1) % kKeyframes;
+            const int span = (j == 0 ? kDuration : track.times[j]) - track.times[i];
+            const float s = (local - static_cast<float>(track.times[i])) / static_cast<float>(span);
+            for (int c = 0; c < 3; ++c) {
+                const float a = track.values[i * 3 + c];
+                translations[t][c] = a + (track.values[j * 3 + c] - a) * s;
+            }
+        }
+        benchmark::DoNotOptimize(translations.data());
+        benchmark::ClobberMemory();
+        time = (time + 37) % 100000;
+    }
+    state.SetItemsProcessed(state.iterations() * kTracks);
+}
+BENCHMARK(BM_AnimateWorld_Baseline);
+
+constexpr int kProducts = 1000;
+
+void BM_TransformProduct(benchmark::State& state) {
+    Transform product;
+    Transform step;
+    step.postRotate(1, 0, 0, 1);
+    step.postTranslate(0.001f, 0, 0);
+    for (auto _ : state) {
+        product.setIdentity();
+        for (int i = 0; i < kProducts; ++i) {
+            product.postMultiply(std::shared_ptr<Transform>(std::shared_ptr<Transform>(), &step));
+        }
+        benchmark::DoNotOptimize(product.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kProducts);
+}
+BENCHMARK(BM_TransformProduct);
+
+void BM_TransformProduct_Baseline(benchmark::State& state) {
+    Transform stepTransform;
+    stepTransform.postRotate(1, 0, 0, 1);
+    stepTransform.postTranslate(0.001f, 0, 0);
+    float step[16];
+    std::copy_n(stepTransform.data(), 16, step);
+    float product[16];
+    for (auto _ : state) {
+        std::fill_n(product, 16, 0.0f);
+        product[0] = product[5] = product[10] = product[15] = 1;
+        for (int i = 0; i < kProducts; ++i) {
+            float result[16];
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r) {
+                    result[4 * c + r] =
+                        product[r] * step[4 * c] + product[4 + r] * step[4 * c + 1] +
+                        product[8 + r] * step[4 * c + 2] + product[12 + r] * step[4 * c + 3];
+                }
+            }
+            std::copy_n(result, 16, product);
+        }
+        benchmark::DoNotOptimize(product);
+    }
+    state.SetItemsProcessed(state.iterations() * kProducts);
+}
+BENCHMARK(BM_TransformProduct_Baseline);
+
+constexpr int kTextureSide = 256;
+
+std::unique_ptr<gl::OffscreenContext> textureContext(benchmark::State& state) {
+    auto context = std::make_unique<gl::OffscreenContext>(64, 64);
+    if (!context->ok()) {
+        state.SkipWithError(context->error().c_str());
+        return nullptr;
+    }
+    return context;
+}
+
+void BM_TextureApply(benchmark::State& state) {
+    auto context = textureContext(state);
+    if (!context) {
+        return;
+    }
+    auto texture = std::make_shared<Texture2D>(
+        std::make_shared<Image2D>(Image2D::RGBA, kTextureSide, kTextureSide));
+    gl::api().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    texture->apply(); // the first use uploads
+    for (auto _ : state) {
+        texture->apply();
+        gl::api().glFinish();
+    }
+}
+BENCHMARK(BM_TextureApply);
+
+// What apply() costs when it uploads every time: bind, then the texture image and parameters.
+void BM_TextureApply_Baseline(benchmark::State& state) {
+    auto context = textureContext(state);
+    if (!context) {
+        return;
+    }
+    const gl::Api& g = gl::api();
+    std::vector<std::uint8_t> pixels(kTextureSide * kTextureSide * 4, 0xFF);
+    GLuint name = 0;
+    g.glGenTextures(1, &name);
+    g.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (auto _ : state) {
+        g.glBindTexture(GL_TEXTURE_2D, name);
+        g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, pixels.data());
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g.glEnable(GL_TEXTURE_2D);
+        g.glFinish();
+    }
+    g.glDeleteTextures(1, &name);
+}
+BENCHMARK(BM_TextureApply_Baseline);
+
+} // namespace

@@ -1,0 +1,38 @@
+// Group: a node with an ordered table of children. It owns its children; each child's parent
+// link back to the group does not own, and is cleared when the group goes.
+#pragma once
+
+#include "m3g/Node.h"
+
+namespace javax::microedition::m3g {
+
+class Group : public Node {
+public:
+    Group() = default;
+    ~Group() override;
+
+    void addChild(const std::shared_ptr<Node>& child);
+    void removeChild(const std::shared_ptr<Node>& child);
+    std::shared_ptr<Node> getChild(jint index) const;
+    jint getChildCount() const { return static_cast<jint>(m_children.size()); }
+
+    // Host side.
+    // The capacity of the child table: 8, doubled whenever it is full.
+    jint getChildCapacity() const { return m_capacity; }
+    jint applyAnimation(jint worldTime) override;
+    void doAlign(const Node* reference) override;
+    void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
+
+    static constexpr jint MAX_NODES = 8;
+
+protected:
+    std::shared_ptr<Object3D> createClone() const override;
+    // Fills a new group (or world) with the node fields and duplicates of the children.
+    void copyGroupInto(const std::shared_ptr<Group>& duplicate) const;
+
+private:
+    std::vector<std::shared_ptr<Node>> m_children;
+    jint m_capacity = MAX_NODES;
+};
+
+} // namespace javax::microedition::m3g

@@ -1,0 +1,176 @@
+// Transformable's components, their checks, and the properties animation may write.
+// A zero axis is accepted here when the angle is zero (unlike Transform::postRotate).
+#include "m3g/Transformable.h"
+
+#include "m3g/AnimationTrack.h"
+#include "m3g/Vec4f.h"
+
+namespace javax::microedition::m3g {
+
+using java::lang::Array;
+using java::lang::IllegalArgumentException;
+
+namespace {
+
+void requireLength(const Array<jfloat>& out, jint length) {
+    if (out.length() < length) {
+        throw IllegalArgumentException("array has fewer than " +
+                                       java::lang::String::valueOf(length) + " elements");
+    }
+}
+
+Transform& requireTransform(const std::shared_ptr<Transform>& transform) {
+    if (!transform) {
+        throw java::lang::NullPointerException("transform is null");
+    }
+    return *transform;
+}
+
+} // namespace
+
+void Transformable::setTranslation(jfloat x, jfloat y, jfloat z) {
+    m_tx = x;
+    m_ty = y;
+    m_tz = z;
+}
+
+void Transformable::translate(jfloat dx, jfloat dy, jfloat dz) {
+    m_tx += dx;
+    m_ty += dy;
+    m_tz += dz;
+}
+
+void Transformable::getTranslation(const Array<jfloat>& out) const {
+    requireLength(out, 3);
+    out[0] = m_tx;
+    out[1] = m_ty;
+    out[2] = m_tz;
+}
+
+void Transformable::setTranslation(const Vec4f& t) {
+    setTranslation(t.x, t.y, t.z);
+}
+
+void Transformable::getTranslation(Vec4f& out) const {
+    out.set(m_tx, m_ty, m_tz, 1);
+}
+
+void Transformable::setScale(jfloat x, jfloat y, jfloat z) {
+    m_sx = x;
+    m_sy = y;
+    m_sz = z;
+}
+
+void Transformable::scale(jfloat x, jfloat y, jfloat z) {
+    m_sx *= x;
+    m_sy *= y;
+    m_sz *= z;
+}
+
+void Transformable::getScale(const Array<jfloat>& out) const {
+    requireLength(out, 3);
+    out[0] = m_sx;
+    out[1] = m_sy;
+    out[2] = m_sz;
+}
+
+Quat4f Transformable::rotationOf(jfloat angle, jfloat ax, jfloat ay, jfloat az) const {
+    if (ax == 0 && ay == 0 && az == 0 && angle != 0) {
+        throw IllegalArgumentException("rotation axis is (0, 0, 0)");
+    }
+    Quat4f q;
+    q.setAngleAxis(angle, ax, ay, az);
+    return q;
+}
+
+void Transformable::setOrientation(jfloat angle, jfloat ax, jfloat ay, jfloat az) {
+    m_orientation = rotationOf(angle, ax, ay, az);
+}
+
+void Transformable::postRotate(jfloat angle, jfloat ax, jfloat ay, jfloat az) {
+    m_orientation.mul(rotationOf(angle, ax, ay, az));
+}
+
+void Transformable::preRotate(jfloat angle, jfloat ax, jfloat ay, jfloat az) {
+    Quat4f q = rotationOf(angle, ax, ay, az);
+    q.mul(m_orientation);
+    m_orientation = q;
+}
+
+void Transformable::getOrientation(const Array<jfloat>& out) const {
+    requireLength(out, 4);
+    m_orientation.getAngleAxis(out.data());
+}
+
+void Transformable::setTransform(const std::shared_ptr<Transform>& transform) {
+    if (!transform) {
+        m_transform.reset();
+        return;
+    }
+    if (requiresAffineTransform() && !transform->isWUnity()) {
+        throw IllegalArgumentException("a node's transform needs the bottom row (0, 0, 0, 1)");
+    }
+    m_transform.emplace(*transform);
+}
+
+void Transformable::getTransform(const std::shared_ptr<Transform>& out) const {
+    Transform& target = requireTransform(out);
+    if (m_transform) {
+        target.set(*m_transform);
+    } else {
+        target.setIdentity();
+    }
+}
+
+void Transformable::getCompositeTransform(const std::shared_ptr<Transform>& out) const {
+    getCompositeTransform(requireTransform(out));
+}
+
+void Transformable::getCompositeTransform(Transform& out) const {
+    out.setIdentity();
+    out.postTranslate(m_tx, m_ty, m_tz);
+    out.rotateQuat(m_orientation);
+    out.postScale(m_sx, m_sy, m_sz);
+    if (m_transform) {
+        out.mulRight(*m_transform);
+    }
+}
+
+void Transformable::copyComponents(const Transformable& source) {
+    m_transform = source.m_transform;
+    m_orientation = source.m_orientation;
+    setScale(source.m_sx, source.m_sy, source.m_sz);
+    setTranslation(source.m_tx, source.m_ty, source.m_tz);
+}
+
+bool Transformable::isCompatible(const AnimationTrack& track) const {
+    const jint property = track.getTargetProperty();
+    return property == AnimationTrack::ORIENTATION || property == AnimationTrack::SCALE ||
+           property == AnimationTrack::TRANSLATION;
+}
+
+void Transformable::updateProperty(jint property, std::span<const float> value) {
+    switch (property) {
+    case AnimationTrack::TRANSLATION:
+        setTranslation(value[0], value[1], value[2]);
+        break;
+    case AnimationTrack::SCALE:
+        if (value.size() == 1) {
+            setScale(value[0], value[0], value[0]);
+        } else {
+            setScale(value[0], value[1], value[2]);
+        }
+        break;
+    case AnimationTrack::ORIENTATION:
+        if (value.size() != 4) {
+            throw java::lang::InternalError("Invalid number of components for quaternion");
+        }
+        m_orientation = Quat4f(value[0], value[1], value[2], value[3]);
+        m_orientation.normalize();
+        break;
+    default:
+        Object3D::updateProperty(property, value);
+    }
+}
+
+} // namespace javax::microedition::m3g
