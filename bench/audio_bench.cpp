@@ -6,13 +6,13 @@
 #include "host/Emulator.h"
 #include "java/io.h"
 #include "midp/media.h"
-#include "midp/media/PlayerImplMP3.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/MidiSequence.h"
-#include "platform/audio/MidiSequencer.h"
-#include "platform/audio/MidiService.h"
-#include "platform/audio/Mixer.h"
-#include "platform/audio/PcmLine.h"
+#include "midp/media/private/PlayerImplMP3.h"
+#include "platform/audio/private/AudioSystem.h"
+#include "platform/audio/private/MidiSequence.h"
+#include "platform/audio/private/MidiSequencer.h"
+#include "platform/audio/private/MidiService.h"
+#include "platform/audio/private/Mixer.h"
+#include "platform/audio/private/PcmLine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // BM_InflateExact inflates the stream into a buffer of its known size; the baseline is zlib's
 // uncompress. BM_Crc32 and BM_Adler32 sum the inflated bytes; the baselines are zlib's crc32
 // and adler32.
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <benchmark/benchmark.h>
 

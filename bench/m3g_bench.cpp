@@ -5,8 +5,8 @@
 //  - Texture2D::apply of an unchanged 256 × 256 RGBA texture on a headless Mesa context,
 //    against binding it and uploading its pixels with glTexImage2D every time.
 #include "m3g/m3g.h"
-#include "platform/gl/GlApi.h"
-#include "platform/gl/OffscreenContext.h"
+#include "platform/gl/private/GlApi.h"
+#include "platform/gl/private/OffscreenContext.h"
 
 #include <benchmark/benchmark.h>
 

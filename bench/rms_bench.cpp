@@ -5,7 +5,7 @@
 // the measured call. Every iteration starts from the same 100-record file, set up untimed in
 // the same way for all three.
 #include "midp/rms.h"
-#include "midp/rms/RmsTables.h"
+#include "midp/rms/private/RmsTables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,12 +6,12 @@
 #include "host/Emulator.h"
 #include "java/io.h"
 #include "midp/media.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/MidiSequence.h"
-#include "platform/audio/MidiSequencer.h"
-#include "platform/audio/MidiService.h"
-#include "platform/audio/Mixer.h"
-#include "platform/audio/PcmDecoder.h"
+#include "platform/audio/private/AudioSystem.h"
+#include "platform/audio/private/MidiSequence.h"
+#include "platform/audio/private/MidiSequencer.h"
+#include "platform/audio/private/MidiService.h"
+#include "platform/audio/private/Mixer.h"
+#include "platform/audio/private/PcmDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // reading ignores) and a store count below zero (which means no stores and is written as 0),
 // so that a file which loads can never lose or change anything at the next save.
 #include "java/io/IOException.h"
-#include "midp/rms/RmsTables.h"
+#include "midp/rms/private/RmsTables.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "java/io/ByteOrder.h"
 #include "java/io/ModifiedUtf8.h"
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 #include "core/Resources.h"
 #include "java/io/ByteOrder.h"
 #include "java/io/IOException.h"
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <cstring>
 #include <filesystem>
@@ -79,7 +79,7 @@ void ResourceAccess::saveFile(const String& path, const Array<jbyte>& data) {
 }
 
 Array<jbyte> ResourceAccess::changePal(const Array<jbyte>& png, const Array<jint>& from,
-                                 const Array<jint>& to) {
+                                       const Array<jint>& to) {
     if (png.isNull() || from.isNull() || to.isNull()) {
         return png;
     }

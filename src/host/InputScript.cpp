@@ -1,7 +1,7 @@
 #include "host/InputScript.h"
 
 #include "java/io.h"
-#include "midp/rms/RmsFile.h"
+#include "midp/rms/private/RmsFile.h"
 
 #include <sstream>
 

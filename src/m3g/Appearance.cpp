@@ -8,7 +8,7 @@
 #include "m3g/PolygonMode.h"
 #include "m3g/Texture2D.h"
 #include "m3g/VertexBuffer.h"
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "m3g/Fog.h"
 #include "m3g/Image2D.h"
 #include "m3g/Util.h"
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <cmath>
 

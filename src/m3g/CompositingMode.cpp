@@ -2,7 +2,7 @@
 // test is expressed as GL_ALWAYS so the renderer owns GL_DEPTH_TEST.
 #include "m3g/CompositingMode.h"
 
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 namespace javax::microedition::m3g {
 

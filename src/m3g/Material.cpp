@@ -4,7 +4,7 @@
 
 #include "m3g/AnimationTrack.h"
 #include "m3g/AppearanceColors.h"
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 namespace javax::microedition::m3g {
 

@@ -2,7 +2,7 @@
 // faces, smooth shading and one-sided, non-local lighting.
 #include "m3g/PolygonMode.h"
 
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 namespace javax::microedition::m3g {
 

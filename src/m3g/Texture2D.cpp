@@ -6,7 +6,7 @@
 #include "m3g/AppearanceColors.h"
 #include "m3g/Defs.h"
 #include "m3g/Image2D.h"
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <cmath>
 

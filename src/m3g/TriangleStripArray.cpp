@@ -2,7 +2,7 @@
 // unsigned 16-bit values and are always read as unsigned.
 #include "m3g/TriangleStripArray.h"
 
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "m3g/Util.h"
 #include "m3g/Vec4f.h"
 #include "m3g/VertexArray.h"
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 namespace javax::microedition::m3g {
 

@@ -1,10 +1,10 @@
 #include "render2d/PNGReader.h"
 
+#include "core/ByteArray.h"
 #include "core/Log.h"
 #include "java/io/IOException.h"
-#include "core/ByteArray.h"
-#include "platform/compress/Inflater.h"
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Inflater.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <algorithm>
 #include <cstdio>

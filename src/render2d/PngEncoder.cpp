@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "java/io/ByteOrder.h"
-#include "platform/compress/Deflater.h"
+#include "platform/compress/private/Deflater.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "host/Emulator.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
-#include "platform/font/SystemFont.h"
+#include "platform/font/private/SystemFont.h"
 #include "platform/raster/DrawContext.h"
 
 #include <gtest/gtest.h>

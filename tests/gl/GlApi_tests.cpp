@@ -1,8 +1,8 @@
 // Draws through the dispatch table on a real headless context (Mesa llvmpipe) and reads the
 // pixels back, directly and through a forwarding recorder.
-#include "platform/gl/GlApi.h"
-#include "platform/gl/OffscreenContext.h"
-#include "platform/gl/RecordingGl.h"
+#include "platform/gl/private/GlApi.h"
+#include "platform/gl/private/OffscreenContext.h"
+#include "platform/gl/private/RecordingGl.h"
 
 #include <gtest/gtest.h>
 

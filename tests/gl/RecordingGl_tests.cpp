@@ -1,6 +1,6 @@
 // The recording dispatch table: exact text of recorded calls, installing and restoring, and
 // the answers of the do-nothing target.
-#include "platform/gl/RecordingGl.h"
+#include "platform/gl/private/RecordingGl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

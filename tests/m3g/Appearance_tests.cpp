@@ -7,7 +7,7 @@
 #include "m3g/Material.h"
 #include "m3g/PolygonMode.h"
 #include "m3g/Texture2D.h"
-#include "platform/gl/RecordingGl.h"
+#include "platform/gl/private/RecordingGl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

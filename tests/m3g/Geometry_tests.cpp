@@ -5,7 +5,7 @@
 #include "m3g/Vec4f.h"
 #include "m3g/VertexArray.h"
 #include "m3g/VertexBuffer.h"
-#include "platform/gl/RecordingGl.h"
+#include "platform/gl/private/RecordingGl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

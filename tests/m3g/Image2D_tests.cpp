@@ -7,7 +7,7 @@
 #include "m3g/KeyframeSequence.h"
 #include "m3g/World.h"
 #include "midp/lcdui/Image.h"
-#include "platform/gl/RecordingGl.h"
+#include "platform/gl/private/RecordingGl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

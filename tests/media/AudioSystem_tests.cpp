@@ -1,5 +1,5 @@
 #include "media/support/AudioRig.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/private/AudioSystem.h"
 
 #include <gtest/gtest.h>
 

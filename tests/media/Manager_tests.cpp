@@ -1,8 +1,8 @@
 #include "media/support/AudioRig.h"
 #include "midp/media.h"
-#include "midp/media/PlayerImpl.h"
-#include "midp/media/PlayerImplMP3.h"
-#include "midp/media/control/VolumeControlImpl.h"
+#include "midp/media/control/private/VolumeControlImpl.h"
+#include "midp/media/private/PlayerImpl.h"
+#include "midp/media/private/PlayerImplMP3.h"
 
 #include <gtest/gtest.h>
 

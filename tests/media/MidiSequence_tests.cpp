@@ -1,5 +1,5 @@
 #include "media/support/AudioRig.h"
-#include "platform/audio/MidiSequence.h"
+#include "platform/audio/private/MidiSequence.h"
 
 #include <gtest/gtest.h>
 

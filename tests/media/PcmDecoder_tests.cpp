@@ -1,7 +1,7 @@
 #include "media/support/AudioRig.h"
-#include "platform/audio/Mp3Decoder.h"
-#include "platform/audio/PcmDecoder.h"
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/private/Mp3Decoder.h"
+#include "platform/audio/private/PcmDecoder.h"
+#include "platform/audio/private/WavDecoder.h"
 
 #include <gtest/gtest.h>
 

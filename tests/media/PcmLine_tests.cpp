@@ -1,5 +1,5 @@
-#include "platform/audio/Mixer.h"
-#include "platform/audio/PcmLine.h"
+#include "platform/audio/private/Mixer.h"
+#include "platform/audio/private/PcmLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "media/support/AudioRig.h"
 #include "midp/media.h"
-#include "midp/media/PlayerImplMP3.h"
+#include "midp/media/private/PlayerImplMP3.h"
 
 #include <gtest/gtest.h>
 

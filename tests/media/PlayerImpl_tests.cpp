@@ -1,7 +1,7 @@
 #include "media/support/AudioRig.h"
 #include "midp/media.h"
-#include "midp/media/PlayerImpl.h"
-#include "platform/audio/MidiSequencer.h"
+#include "midp/media/private/PlayerImpl.h"
+#include "platform/audio/private/MidiSequencer.h"
 
 #include <gtest/gtest.h>
 

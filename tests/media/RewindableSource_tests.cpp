@@ -1,4 +1,4 @@
-#include "platform/audio/RewindableSource.h"
+#include "platform/audio/private/RewindableSource.h"
 
 #include <gtest/gtest.h>
 

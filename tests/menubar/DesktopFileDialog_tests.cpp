@@ -1,6 +1,6 @@
 // The file-open dialog program is run directly (no shell) and its answer read back intact.
 // Fake dialog programs on a private PATH stand in for zenity and kdialog.
-#include "platform/window/DesktopFileDialog.h"
+#include "platform/window/private/DesktopFileDialog.h"
 
 #include <gtest/gtest.h>
 

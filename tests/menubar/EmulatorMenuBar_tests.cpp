@@ -3,7 +3,7 @@
 #include "host/Config.h"
 #include "host/Emulator.h"
 #include "midp/lcdui/Image.h"
-#include "platform/window/SdlWindow.h"
+#include "platform/window/private/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

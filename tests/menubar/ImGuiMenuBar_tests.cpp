@@ -2,7 +2,7 @@
 // mouse, keyboard and text events go through the window's event loop to the bar, the way a
 // user's input does.
 #include "platform/window/MenuModel.h"
-#include "platform/window/SdlWindow.h"
+#include "platform/window/private/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "midp/lcdui/Graphics.h"
 #include "pictures/support/HostOutput.h"
 #include "pictures/support/PngFiles.h"
-#include "platform/picture/PictureDecoder.h"
+#include "platform/picture/private/PictureDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/picture/PictureDecoder.h"
+#include "platform/picture/private/PictureDecoder.h"
 
 #include "pictures/support/PngFiles.h"
 

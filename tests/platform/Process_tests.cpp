@@ -1,6 +1,6 @@
 // Programs started from an argument vector: arguments reach the program as they are (no shell
 // reads them), standard output comes back exactly, and failures to start are told apart.
-#include "platform/process/Process.h"
+#include "platform/process/private/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The zlib helper against zlib itself as the independent reference: streams it writes inflate
 // with zlib's uncompress, streams zlib writes inflate here, and broken streams are refused.
-#include "platform/compress/Deflater.h"
-#include "platform/compress/Inflater.h"
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Deflater.h"
+#include "platform/compress/private/Inflater.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // desktop Java 2D library), never produced by the code under test.
 #include "platform/raster/DrawContext.h"
 
-#include "platform/raster/Compositing.h"
+#include "platform/raster/private/Compositing.h"
 
 #include "raster/support/PixelArt.h"
 

@@ -4,8 +4,8 @@
 #include "host/Emulator.h"
 #include "java/io/IOException.h"
 #include "midp/rms.h"
-#include "midp/rms/RmsFile.h"
-#include "midp/rms/RmsTables.h"
+#include "midp/rms/private/RmsFile.h"
+#include "midp/rms/private/RmsTables.h"
 
 #include "rms/support/RmsTestDir.h"
 

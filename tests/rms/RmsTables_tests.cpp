@@ -2,7 +2,7 @@
 #include "host/Emulator.h"
 #include "java/io/IOException.h"
 #include "midp/rms.h"
-#include "midp/rms/RmsTables.h"
+#include "midp/rms/private/RmsTables.h"
 
 #include "rms/support/RmsTestDir.h"
 

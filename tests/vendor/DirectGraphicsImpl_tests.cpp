@@ -1,6 +1,6 @@
 // Nokia's DirectGraphics in software: manipulated images, ARGB shapes and the colour they
 // leave behind, checked on whole small pictures worked out by hand; the logged stubs.
-#include "vendor/kxemu/DirectGraphicsImpl.h"
+#include "vendor/kxemu/private/DirectGraphicsImpl.h"
 
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"

@@ -8,7 +8,7 @@
 #include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
-#include "platform/font/SystemFont.h"
+#include "platform/font/private/SystemFont.h"
 #include "platform/raster/DrawContext.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/Sprite.h"
-#include "render2d/SoftwareRenderer2D.h"
+#include "render2d/private/SoftwareRenderer2D.h"
 
 namespace javax::microedition::lcdui {
 

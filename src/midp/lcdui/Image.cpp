@@ -6,10 +6,10 @@
 #include "core/ResourceAccess.h"
 #include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
-#include "platform/picture/PictureDecoder.h"
+#include "platform/picture/private/PictureDecoder.h"
 #include "platform/raster/DrawContext.h"
 #include "render2d/PNGReader.h"
-#include "render2d/SoftwareRenderer2D.h"
+#include "render2d/private/SoftwareRenderer2D.h"
 
 #include <algorithm>
 #include <cstdlib>

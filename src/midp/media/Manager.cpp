@@ -1,9 +1,9 @@
 #include "midp/media/Manager.h"
 
 #include "core/Log.h"
-#include "midp/media/PlayerImpl.h"
-#include "midp/media/PlayerImplMP3.h"
-#include "platform/audio/AudioSystem.h"
+#include "midp/media/private/PlayerImpl.h"
+#include "midp/media/private/PlayerImplMP3.h"
+#include "platform/audio/private/AudioSystem.h"
 
 #include <mutex>
 

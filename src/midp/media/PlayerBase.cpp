@@ -1,11 +1,10 @@
 // The player life cycle shared by the MIDI and sampled players: every transition runs under
 // the player's lock and writes its trace line; the sound itself is the player kind's.
-#include "midp/media/PlayerBase.h"
+#include "midp/media/private/PlayerBase.h"
 
 #include "core/Log.h"
 
 namespace javax::microedition::media {
-
 
 PlayerBase::PlayerBase(jint initialLoopCount) : m_loopCount(initialLoopCount) {}
 

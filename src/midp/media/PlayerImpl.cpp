@@ -1,11 +1,11 @@
 // Operations run on the game's thread; the end-of-track callback runs on the MIDI service's
 // thread. Both change the sequencer and state under the player's lock.
-#include "midp/media/PlayerImpl.h"
+#include "midp/media/private/PlayerImpl.h"
 
 #include "core/Log.h"
 #include "midp/media/Manager.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/MidiSequencer.h"
+#include "platform/audio/private/AudioSystem.h"
+#include "platform/audio/private/MidiSequencer.h"
 
 #include <vector>
 
@@ -60,7 +60,7 @@ void PlayerImpl::startSound() {
     m_sequence = MidiSequence::parse(bytes, static_cast<std::size_t>(m_data.length()), error);
     if (!m_sequence) {
         kxemu::Log::printErrorLine("javax.sound.midi.InvalidMidiDataException: " +
-                                 java::lang::String(error));
+                                   java::lang::String(error));
         return;
     }
     std::shared_ptr<MidiSequencer> sequencer =
@@ -68,7 +68,7 @@ void PlayerImpl::startSound() {
     if (!sequencer) {
         kxemu::Log::printLine("SimpleMidiPlayer.main(): can't get a Sequencer");
         kxemu::Log::printErrorLine("javax.sound.midi.MidiUnavailableException: " +
-                                 java::lang::String(error));
+                                   java::lang::String(error));
         return;
     }
     std::shared_ptr<PlayerImpl> self = shared_from_this();

@@ -1,15 +1,15 @@
 // One lock per player guards the stream, decoder, thread handle, state and loop count; the
 // playback thread holds it to read one chunk and to decide what follows a pass, and writes to
 // its line outside it, so stop() never waits for a blocking write.
-#include "midp/media/PlayerImplMP3.h"
+#include "midp/media/private/PlayerImplMP3.h"
 
 #include "core/Log.h"
 #include "midp/media/Manager.h"
-#include "midp/media/StreamByteSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/PcmDecoder.h"
-#include "platform/audio/PcmLine.h"
-#include "platform/audio/RewindableSource.h"
+#include "midp/media/private/StreamByteSource.h"
+#include "platform/audio/private/AudioSystem.h"
+#include "platform/audio/private/PcmDecoder.h"
+#include "platform/audio/private/PcmLine.h"
+#include "platform/audio/private/RewindableSource.h"
 
 #include <algorithm>
 
@@ -112,7 +112,7 @@ void PlayerImplMP3::run(const std::shared_ptr<PcmLine>& passLine, java::lang::Ar
             const jint remaining = loopCount > 1 ? loopCount - 1 : loopCount;
             setLoopCountLocked(remaining);
             kxemu::Log::println("loop: " + String::valueOf(remaining) + " " +
-                              (in->markSupported() ? "true" : "false"));
+                                (in->markSupported() ? "true" : "false"));
             if (!rewind(error)) {
                 passLine->close(); // a stream that cannot be rewound ends the playback quietly
                 return;

@@ -1,4 +1,4 @@
-#include "midp/media/StreamByteSource.h"
+#include "midp/media/private/StreamByteSource.h"
 
 #include <algorithm>
 #include <cstring>

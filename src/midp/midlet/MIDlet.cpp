@@ -1,7 +1,7 @@
 #include "midp/midlet/MIDlet.h"
 
 #include "core/EmulatorState.h"
-#include "platform/process/Process.h"
+#include "platform/process/private/Process.h"
 
 namespace javax::microedition::midlet {
 

@@ -1,8 +1,8 @@
 #include "midp/rms/RecordStore.h"
 
 #include "core/Log.h"
-#include "midp/rms/RmsFile.h"
-#include "midp/rms/RmsTables.h"
+#include "midp/rms/private/RmsFile.h"
+#include "midp/rms/private/RmsTables.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "midp/rms/RmsFile.h"
+#include "midp/rms/private/RmsFile.h"
 
 #include "java/io/IOException.h"
 

@@ -1,4 +1,4 @@
-#include "midp/rms/RmsTables.h"
+#include "midp/rms/private/RmsTables.h"
 
 #include "java/io/IOException.h"
 #include "java/io/ModifiedUtf8.h"

@@ -1,10 +1,10 @@
 // Device choice: SDL's own pick first (a real device, or whatever SDL_AUDIODRIVER names, such
 // as "disk" for tests), then SDL's "dummy" driver, then the silent clock. Every path pulls the
 // mixer in real time, so nothing above this layer knows which one it got.
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/private/AudioSystem.h"
 
-#include "platform/audio/SdlAudioOutput.h"
-#include "platform/audio/SilentAudioOutput.h"
+#include "platform/audio/private/SdlAudioOutput.h"
+#include "platform/audio/private/SilentAudioOutput.h"
 
 #include <mutex>
 #include <utility>

@@ -1,7 +1,7 @@
 // Walks events with running status the way sequencers read them: variable-length deltas of at
 // most four bytes, meta and sysex events with variable-length sizes, channel messages with one
 // or two data bytes. Chunks of unknown type are skipped; a track must end inside its chunk.
-#include "platform/audio/MidiSequence.h"
+#include "platform/audio/private/MidiSequence.h"
 
 #include <algorithm>
 #include <cstring>

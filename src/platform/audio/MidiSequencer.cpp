@@ -6,9 +6,9 @@
 // out), so the end of the tune is detected here instead: the sequencer mirrors the passes
 // left, sees a new pass begin when the tick position falls back, and ends when the last pass
 // has reached the sequence's final tick. DONE still ends it, should that come first.
-#include "platform/audio/MidiSequencer.h"
+#include "platform/audio/private/MidiSequencer.h"
 
-#include "platform/audio/MidiServiceCore.h"
+#include "platform/audio/private/MidiServiceCore.h"
 
 namespace kxemu::platform::audio {
 

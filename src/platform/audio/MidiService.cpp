@@ -1,9 +1,9 @@
 // End-of-track listeners run on the service's own thread, never on the audio thread: they
 // close sequencers, which needs the mixer's lock that the audio thread holds while rendering.
-#include "platform/audio/MidiService.h"
+#include "platform/audio/private/MidiService.h"
 
-#include "platform/audio/MidiSequencer.h"
-#include "platform/audio/MidiServiceCore.h"
+#include "platform/audio/private/MidiSequencer.h"
+#include "platform/audio/private/MidiServiceCore.h"
 
 namespace kxemu::platform::audio {
 

@@ -1,7 +1,7 @@
 // Loading the sound font is the slow part of making a synthesizer (FluidSynth caches the
 // sample data, but presets are parsed again), so closed sequencers hand theirs back to a
 // small pool instead of freeing it.
-#include "platform/audio/MidiServiceCore.h"
+#include "platform/audio/private/MidiServiceCore.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // Summing is done in float so that several loud inputs clip once, at the end, instead of
 // wrapping around; the accumulator is sized once so the audio thread never allocates.
-#include "platform/audio/Mixer.h"
+#include "platform/audio/private/Mixer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // libmpg123 is told to deliver signed 16-bit only, at any of its rates, mono or stereo as the
 // stream is; a later change of format inside the stream ends the sound rather than garbling it.
-#include "platform/audio/Mp3Decoder.h"
+#include "platform/audio/private/Mp3Decoder.h"
 
 #include <mpg123.h>
 

@@ -1,9 +1,9 @@
 // The first bytes decide: "RIFF....WAVE" is a WAV file, anything else is offered to the MPEG
 // decoder, which finds frames after tags or junk and fails when there are none.
-#include "platform/audio/PcmDecoder.h"
+#include "platform/audio/private/PcmDecoder.h"
 
-#include "platform/audio/Mp3Decoder.h"
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/private/Mp3Decoder.h"
+#include "platform/audio/private/WavDecoder.h"
 
 #include <cstring>
 #include <vector>

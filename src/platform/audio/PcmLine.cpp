@@ -1,6 +1,6 @@
 // Conversion happens on the writer's thread (the Resampler changes rate and folds channels to
 // the mixer's float stereo), so the audio thread only copies from the ring and scales.
-#include "platform/audio/PcmLine.h"
+#include "platform/audio/private/PcmLine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // music already band-limited by their encoders) and adds no delay, unlike SDL_AudioStream in
 // SDL 2.26, whose flush keeps the last ~512 input frames back and so cut the end off every
 // sound.
-#include "platform/audio/Resampler.h"
+#include "platform/audio/private/Resampler.h"
 
 namespace kxemu::platform::audio {
 

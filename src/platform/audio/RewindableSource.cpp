@@ -1,6 +1,6 @@
 // Keeps exactly the bytes between the mark and the furthest point read, the same contract as
 // a marked java.io.BufferedInputStream.
-#include "platform/audio/RewindableSource.h"
+#include "platform/audio/private/RewindableSource.h"
 
 #include <algorithm>
 #include <cstring>

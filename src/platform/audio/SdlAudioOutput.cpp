@@ -1,6 +1,6 @@
 // SDL converts from the format asked for to whatever the hardware takes (allowed changes 0),
 // so the mixer always renders signed 16-bit stereo at its own rate.
-#include "platform/audio/SdlAudioOutput.h"
+#include "platform/audio/private/SdlAudioOutput.h"
 
 #include <SDL.h>
 

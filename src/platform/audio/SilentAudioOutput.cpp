@@ -1,6 +1,6 @@
 // Deadlines advance by exact period lengths, so the long-run pace matches a real device even
 // when single wake-ups are late.
-#include "platform/audio/SilentAudioOutput.h"
+#include "platform/audio/private/SilentAudioOutput.h"
 
 #include <chrono>
 #include <cstdint>

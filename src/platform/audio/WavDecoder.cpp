@@ -1,7 +1,7 @@
 // Chunks other than "fmt " and "data" are skipped; the data chunk's declared size bounds what
 // is played (0xFFFFFFFF, as streaming writers leave it, or a size past the file's end means
 // "until the end"). ADPCM blocks are decoded one at a time into a small pending buffer.
-#include "platform/audio/WavDecoder.h"
+#include "platform/audio/private/WavDecoder.h"
 
 #include <algorithm>
 #include <array>

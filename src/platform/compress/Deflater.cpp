@@ -1,5 +1,5 @@
 // Piecewise deflating over zlib, writing straight into one growing output buffer.
-#include "platform/compress/Deflater.h"
+#include "platform/compress/private/Deflater.h"
 
 #include <algorithm>
 #include <climits>

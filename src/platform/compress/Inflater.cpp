@@ -1,6 +1,6 @@
 // Piecewise inflating over zlib. With the trailer skipped the stream's body is inflated raw,
 // after the header has been checked here, so zlib never computes the Adler-32.
-#include "platform/compress/Inflater.h"
+#include "platform/compress/private/Inflater.h"
 
 #include <algorithm>
 #include <climits>

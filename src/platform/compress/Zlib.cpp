@@ -1,9 +1,9 @@
 // The whole-buffer helpers: libdeflate for sums and inflating to a known size, zlib (through
 // Inflater and Deflater) for the rest.
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Zlib.h"
 
-#include "platform/compress/Deflater.h"
-#include "platform/compress/Inflater.h"
+#include "platform/compress/private/Deflater.h"
+#include "platform/compress/private/Inflater.h"
 
 #include <algorithm>
 #include <libdeflate.h>

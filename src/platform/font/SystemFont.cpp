@@ -1,6 +1,6 @@
 // FreeType behind the fallback desktop font. Glyphs are rendered once, one bit per pixel, and
 // kept; drawing is then a walk over the cached bits.
-#include "platform/font/SystemFont.h"
+#include "platform/font/private/SystemFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
 // The libGL-backed dispatch table and the pointer to the table in use.
 // The entry points are the exported symbols of the libGL and libGLU the host links.
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 namespace kxemu::platform::gl {
 

@@ -1,6 +1,6 @@
 // Formats recorded OpenGL calls; holds the names of the enum values the host passes.
 // The text is meant for test expectations, so it favours names over numbers.
-#include "platform/gl/GlCallText.h"
+#include "platform/gl/private/GlCallText.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
 // Creates a hidden SDL window on the offscreen video driver with an OpenGL context.
 // Software rendering is asked for explicitly, so runs give the same pixels with or without GPU.
-#include "platform/gl/OffscreenContext.h"
+#include "platform/gl/private/OffscreenContext.h"
 
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,8 +1,8 @@
 // The recording dispatch table: each entry point logs its call on the active RecordingGl and
 // passes it on to that recorder's target, the previous table or the do-nothing table below.
-#include "platform/gl/RecordingGl.h"
+#include "platform/gl/private/RecordingGl.h"
 
-#include "platform/gl/GlCallText.h"
+#include "platform/gl/private/GlCallText.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 // posix_spawnp behind the two ways the host starts a program: waiting for its output, or
 // leaving it to run on its own.
-#include "platform/process/Process.h"
+#include "platform/process/private/Process.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/raster/Compositing.h"
+#include "platform/raster/private/Compositing.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/raster/DrawContext.h"
 
-#include "platform/raster/Compositing.h"
+#include "platform/raster/private/Compositing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/window/DesktopFileDialog.h"
+#include "platform/window/private/DesktopFileDialog.h"
 
-#include "platform/process/Process.h"
+#include "platform/process/private/Process.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/window/ImGuiMenuBar.h"
+#include "platform/window/private/ImGuiMenuBar.h"
 
 #include "platform/window/MenuModel.h"
 

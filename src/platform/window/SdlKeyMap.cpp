@@ -1,4 +1,4 @@
-#include "platform/window/SdlKeyMap.h"
+#include "platform/window/private/SdlKeyMap.h"
 
 #include "platform/window/InputEvent.h"
 #include "platform/window/KeyCodes.h"

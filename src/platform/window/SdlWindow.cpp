@@ -1,10 +1,10 @@
-#include "platform/window/SdlWindow.h"
+#include "platform/window/private/SdlWindow.h"
 
-#include "platform/window/DesktopFileDialog.h"
-#include "platform/window/SdlKeyMap.h"
+#include "platform/window/private/DesktopFileDialog.h"
 #include "platform/window/private/Presenter.h"
+#include "platform/window/private/SdlKeyMap.h"
 #ifdef KX_HAVE_IMGUI
-#include "platform/window/ImGuiMenuBar.h"
+#include "platform/window/private/ImGuiMenuBar.h"
 #endif
 
 #include <SDL.h>

@@ -1,11 +1,11 @@
 // Nokia's DirectGraphics in software: manipulated image blits and ARGB shapes on the drawing
 // context of the Graphics it was made for.
-#include "vendor/kxemu/DirectGraphicsImpl.h"
+#include "vendor/kxemu/private/DirectGraphicsImpl.h"
 
 #include "core/Log.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
-#include "vendor/kxemu/ClassOpenTrace.h"
+#include "vendor/kxemu/private/ClassOpenTrace.h"
 
 namespace kxemu {
 

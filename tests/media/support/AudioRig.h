@@ -3,7 +3,7 @@
 // host's log lines, and helpers that read sound back as bursts of tone.
 #pragma once
 
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/private/AudioSystem.h"
 
 #include <chrono>
 #include <cstdint>

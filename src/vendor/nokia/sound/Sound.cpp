@@ -3,7 +3,7 @@
 #include "vendor/nokia/sound/Sound.h"
 
 #include "core/Log.h"
-#include "vendor/kxemu/ClassOpenTrace.h"
+#include "vendor/kxemu/private/ClassOpenTrace.h"
 
 namespace com::nokia::mid::sound {
 

@@ -2,7 +2,7 @@
 #include "vendor/nokia/ui/DeviceControl.h"
 
 #include "core/Log.h"
-#include "vendor/kxemu/ClassOpenTrace.h"
+#include "vendor/kxemu/private/ClassOpenTrace.h"
 
 namespace com::nokia::mid::ui {
 

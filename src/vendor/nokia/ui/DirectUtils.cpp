@@ -4,8 +4,8 @@
 
 #include "core/Log.h"
 #include "midp/lcdui/Image.h"
-#include "vendor/kxemu/ClassOpenTrace.h"
-#include "vendor/kxemu/DirectGraphicsImpl.h"
+#include "vendor/kxemu/private/ClassOpenTrace.h"
+#include "vendor/kxemu/private/DirectGraphicsImpl.h"
 
 namespace com::nokia::mid::ui {
 

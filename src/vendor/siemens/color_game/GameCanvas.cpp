@@ -2,7 +2,7 @@
 #include "vendor/siemens/color_game/GameCanvas.h"
 
 #include "core/Log.h"
-#include "vendor/kxemu/ClassOpenTrace.h"
+#include "vendor/kxemu/private/ClassOpenTrace.h"
 
 namespace com::siemens::mp::color_game {
 

@@ -7,11 +7,11 @@
 // device. Everything else in this folder is plain objects without globals.
 #pragma once
 
-#include "platform/audio/AudioOutput.h"
-#include "platform/audio/MidiService.h"
-#include "platform/audio/Mixer.h"
-#include "platform/audio/PcmFormat.h"
-#include "platform/audio/PcmLine.h"
+#include "platform/audio/private/AudioOutput.h"
+#include "platform/audio/private/MidiService.h"
+#include "platform/audio/private/Mixer.h"
+#include "platform/audio/private/PcmFormat.h"
+#include "platform/audio/private/PcmLine.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // decode as the data arrives (PNG rows in strips) or do not know the size in advance.
 #pragma once
 
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <memory>
 

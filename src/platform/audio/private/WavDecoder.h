@@ -3,7 +3,7 @@
 // Only one block of the file is held in memory at a time.
 #pragma once
 
-#include "platform/audio/PcmDecoder.h"
+#include "platform/audio/private/PcmDecoder.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,9 +3,9 @@
 // the tune to its listener on the MIDI service's thread.
 #pragma once
 
-#include "platform/audio/MidiSequence.h"
-#include "platform/audio/Mixer.h"
-#include "platform/audio/MixerInput.h"
+#include "platform/audio/private/MidiSequence.h"
+#include "platform/audio/private/Mixer.h"
+#include "platform/audio/private/MixerInput.h"
 
 #include <fluidsynth/types.h>
 

@@ -2,7 +2,7 @@
 // device's signed 16-bit stereo stream. The audio output pulls it once per device period.
 #pragma once
 
-#include "platform/audio/MixerInput.h"
+#include "platform/audio/private/MixerInput.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 // listeners when a tune has ended.
 #pragma once
 
-#include "platform/audio/Mixer.h"
+#include "platform/audio/private/Mixer.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "java/io.h"
-#include "platform/audio/ByteSource.h"
+#include "platform/audio/private/ByteSource.h"
 
 #include <memory>
 

@@ -16,7 +16,7 @@
 //     OpenGL headers directly.
 #pragma once
 
-#include "platform/gl/GlFunctions.h"
+#include "platform/gl/private/GlFunctions.h"
 
 namespace kxemu::platform::gl {
 

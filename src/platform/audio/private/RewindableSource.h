@@ -3,7 +3,7 @@
 // compressed data in memory. Past the limit the mark is lost and rewinding fails.
 #pragma once
 
-#include "platform/audio/ByteSource.h"
+#include "platform/audio/private/ByteSource.h"
 
 #include <memory>
 #include <string>

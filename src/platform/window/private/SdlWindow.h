@@ -7,8 +7,8 @@
 // bar, and the bar is drawn over it.
 #pragma once
 
-#include "platform/window/MenuBarView.h"
 #include "platform/window/Window.h"
+#include "platform/window/private/MenuBarView.h"
 
 #include <atomic>
 #include <deque>

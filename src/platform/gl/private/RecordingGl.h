@@ -3,7 +3,7 @@
 // passed on to the table that was current before.
 #pragma once
 
-#include "platform/gl/GlApi.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <string>
 #include <vector>

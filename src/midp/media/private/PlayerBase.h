@@ -14,7 +14,7 @@
 
 #include "java/lang.h"
 #include "midp/media/Player.h"
-#include "midp/media/control/VolumeControlImpl.h"
+#include "midp/media/control/private/VolumeControlImpl.h"
 
 #include <memory>
 #include <mutex>

@@ -9,8 +9,8 @@
 
 #include "core/SharedRef.h"
 #include "java/io.h"
-#include "midp/media/PlayerBase.h"
-#include "platform/audio/MidiSequence.h"
+#include "midp/media/private/PlayerBase.h"
+#include "platform/audio/private/MidiSequence.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 // synthesizers and the end-of-track signal from the audio thread to the service's thread.
 #pragma once
 
-#include "platform/audio/MidiSequencer.h"
+#include "platform/audio/private/MidiSequencer.h"
 
 #include <fluidsynth.h>
 

@@ -2,7 +2,7 @@
 // their data in bands (the PNG encoders) and for whole buffers (compress::deflate).
 #pragma once
 
-#include "platform/compress/Zlib.h"
+#include "platform/compress/private/Zlib.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 
 #include "core/SharedRef.h"
 #include "java/io.h"
-#include "midp/media/PlayerBase.h"
-#include "platform/audio/PcmFormat.h"
+#include "midp/media/private/PlayerBase.h"
+#include "platform/audio/private/PcmFormat.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 // The host's menu bar drawn with Dear ImGui into the window's SDL renderer.
 #pragma once
 
-#include "platform/window/MenuBarView.h"
+#include "platform/window/private/MenuBarView.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // at a time, to 16-bit PCM at the stream's own rate and channel count.
 #pragma once
 
-#include "platform/audio/PcmDecoder.h"
+#include "platform/audio/private/PcmDecoder.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 // exactly as with a device, and no writer ever waits for ever.
 #pragma once
 
-#include "platform/audio/AudioOutput.h"
-#include "platform/audio/Mixer.h"
+#include "platform/audio/private/AudioOutput.h"
+#include "platform/audio/private/Mixer.h"
 
 #include <atomic>
 #include <memory>

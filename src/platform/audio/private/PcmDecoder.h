@@ -2,8 +2,8 @@
 // PCM chunk by chunk. openPcmDecoder recognises the stream by its content, not its name.
 #pragma once
 
-#include "platform/audio/ByteSource.h"
-#include "platform/audio/PcmFormat.h"
+#include "platform/audio/private/ByteSource.h"
+#include "platform/audio/private/PcmFormat.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 // mixer reads on the audio thread; any thread may start, stop, drain or close it.
 #pragma once
 
-#include "platform/audio/Mixer.h"
-#include "platform/audio/MixerInput.h"
-#include "platform/audio/PcmFormat.h"
-#include "platform/audio/Resampler.h"
+#include "platform/audio/private/Mixer.h"
+#include "platform/audio/private/MixerInput.h"
+#include "platform/audio/private/PcmFormat.h"
+#include "platform/audio/private/Resampler.h"
 
 #include <atomic>
 #include <chrono>

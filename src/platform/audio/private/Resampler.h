@@ -4,7 +4,7 @@
 // interpolation. It holds back at most one input frame, which flush() lets out.
 #pragma once
 
-#include "platform/audio/PcmFormat.h"
+#include "platform/audio/private/PcmFormat.h"
 
 #include <cstdint>
 #include <vector>

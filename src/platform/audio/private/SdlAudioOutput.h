@@ -3,8 +3,8 @@
 // file named by SDL_DISKAUDIOFILE) and `dummy` drivers.
 #pragma once
 
-#include "platform/audio/AudioOutput.h"
-#include "platform/audio/Mixer.h"
+#include "platform/audio/private/AudioOutput.h"
+#include "platform/audio/private/Mixer.h"
 
 #include <cstdint>
 #include <memory>
