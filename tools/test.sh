@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: `bash tools/test.sh` from a clone, as root on Debian 12 (or with sudo).
-# Installs the packages (tools/setup.sh), then builds and tests in five stages, one after the
-# other (each build uses both cores), and ends with a summary. Exits non-zero if any stage
+# Installs the packages (tools/setup.sh), checks the include order of the layers
+# (tools/check_layers.py), then builds and tests in five stages, one after the other (each
+# build uses both cores), and ends with a summary. Exits non-zero if any stage
 # failed to configure, build or pass.
 #
 #   normal  build/       the default compiler, RelWithDebInfo, every CTest test including the

@@ -42,21 +42,6 @@ Tiles tilesAlong(bool repeat, float offset, float viewport, float scaledImage) {
     return tiles;
 }
 
-GLenum pixelFormat(jint format) {
-    switch (format) {
-    case Image2D::ALPHA:
-        return GL_ALPHA;
-    case Image2D::LUMINANCE:
-        return GL_LUMINANCE;
-    case Image2D::LUMINANCE_ALPHA:
-        return GL_LUMINANCE_ALPHA;
-    case Image2D::RGBA:
-        return GL_RGBA;
-    default:
-        return GL_RGB;
-    }
-}
-
 } // namespace
 
 void Background::setImage(const std::shared_ptr<Image2D>& image) {
@@ -142,7 +127,7 @@ void Background::drawImage(jint viewportWidth, jint viewportHeight) {
         g.glEnable(GL_ALPHA_TEST);
     }
     const std::vector<std::uint8_t>& pixels = m_image->getImage();
-    const GLenum format = pixelFormat(m_image->getFormat());
+    const GLenum format = m_image->emuGLFormat();
     for (int row = 0; row < down.count; ++row) {
         for (int column = 0; column < across.count; ++column) {
             g.glRasterPos4f(0, 0, 0, 1);

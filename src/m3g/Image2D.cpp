@@ -3,6 +3,7 @@
 #include "m3g/Image2D.h"
 
 #include "midp/lcdui/Image.h"
+#include "platform/gl/private/GlApi.h"
 
 #include <algorithm>
 
@@ -174,6 +175,21 @@ std::shared_ptr<Object3D> Image2D::createClone() const {
     clone->m_palette = m_palette;
     clone->m_palettised = m_palettised;
     return clone;
+}
+
+std::uint32_t Image2D::emuGLFormat() const {
+    switch (m_format) {
+    case ALPHA:
+        return GL_ALPHA;
+    case LUMINANCE:
+        return GL_LUMINANCE;
+    case LUMINANCE_ALPHA:
+        return GL_LUMINANCE_ALPHA;
+    case RGBA:
+        return GL_RGBA;
+    default:
+        return GL_RGB;
+    }
 }
 
 } // namespace javax::microedition::m3g

@@ -4,6 +4,8 @@
 
 #include "m3g/Object3D.h"
 
+#include <cstdint>
+
 namespace javax::microedition::lcdui {
 class Image;
 }
@@ -31,6 +33,8 @@ public:
     // Copies a rectangle of rows into a mutable image.
     void set(jint x, jint y, jint width, jint height, const java::lang::Array<jbyte>& image);
     jint getFormat() const { return m_format; }
+    // The OpenGL pixel format of the stored texels (GL_ALPHA ... GL_RGBA).
+    std::uint32_t emuGLFormat() const;
     jint getWidth() const { return m_width; }
     jint getHeight() const { return m_height; }
     bool isMutable() const { return m_mutable; }

@@ -22,21 +22,6 @@ bool isValidSide(jint side) {
     return side >= 1 && side <= Defs::MAX_TEXTURE_DIMENSION && (side & (side - 1)) == 0;
 }
 
-GLenum glFormat(jint format) {
-    switch (format) {
-    case Image2D::ALPHA:
-        return GL_ALPHA;
-    case Image2D::LUMINANCE:
-        return GL_LUMINANCE;
-    case Image2D::LUMINANCE_ALPHA:
-        return GL_LUMINANCE_ALPHA;
-    case Image2D::RGBA:
-        return GL_RGBA;
-    default:
-        return GL_RGB;
-    }
-}
-
 GLenum glTextureFunction(jint func) {
     switch (func) {
     case Texture2D::FUNC_ADD:
@@ -197,7 +182,7 @@ void Texture2D::generateMipmaps() {
 
 void Texture2D::upload() const {
     const gl::Api& g = gl::api();
-    const GLenum format = glFormat(m_image->getFormat());
+    const GLenum format = m_image->emuGLFormat();
     for (std::size_t level = 0; level < m_mipmapImages.size(); ++level) {
         const auto shift = static_cast<int>(level);
         g.glTexImage2D(GL_TEXTURE_2D, shift, static_cast<GLint>(format),
