@@ -74,18 +74,20 @@ void AnimationTrack::getContribution(jint worldTime, std::span<float> value,
     const auto components = static_cast<std::size_t>(m_sequence->getNumComponents());
     constexpr std::size_t kInlineComponents = 16;
     float inlineSample[kInlineComponents];
-    std::vector<float> largeSample(components > kInlineComponents ? components : 0);
-    const std::span<float> sample = components > kInlineComponents
-                                        ? std::span<float>(largeSample)
-                                        : std::span<float>(inlineSample, components);
+    std::vector<float> largeSample; // only allocated for more than kInlineComponents
+    std::span<float> sample(inlineSample, std::min(components, kInlineComponents));
+    if (components > kInlineComponents) {
+        largeSample.resize(components);
+        sample = largeSample;
+    }
     const jint validity = m_sequence->getSample(m_controller->getPosition(worldTime), sample);
     contribution[1] =
         static_cast<float>(std::min(validity, m_controller->timeToDeactivation(worldTime)));
+    if (value.size() < components) {
+        throw java::lang::IndexOutOfBoundsException("value array too short");
+    }
     const float weight = m_controller->getWeight();
     for (std::size_t i = 0; i < components; ++i) {
-        if (i >= value.size()) {
-            throw java::lang::IndexOutOfBoundsException("value array too short");
-        }
         value[i] += weight * sample[i];
     }
     contribution[0] = weight;

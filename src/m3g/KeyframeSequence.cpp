@@ -6,17 +6,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace javax::microedition::m3g {
 
 namespace {
 
 // The remainder of t / divisor truncated towards zero, as fmod gives it; integral times (the
-// usual case: world times are integers) take the much cheaper integer path.
+// usual case: world times are integers) take the much cheaper integer path, in 32 bits where
+// both fit (a 64-bit division takes several times as long).
 float remainder(float t, float divisor) {
-    if (std::fabs(t) < 2147483648.0f) {
-        const auto whole = static_cast<std::int64_t>(t);
+    constexpr float kIntRange = 2147483648.0f;
+    if (std::fabs(t) < kIntRange) {
+        const auto whole = static_cast<std::int32_t>(t);
         if (static_cast<float>(whole) == t) {
+            if (divisor < kIntRange) {
+                return static_cast<float>(whole % static_cast<std::int32_t>(divisor));
+            }
             return static_cast<float>(whole % static_cast<std::int64_t>(divisor));
         }
     }

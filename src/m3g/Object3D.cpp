@@ -89,6 +89,11 @@ jint Object3D::getReferences(const java::lang::Array<std::shared_ptr<Object3D>>&
 }
 
 jint Object3D::applyAnimation(jint worldTime) {
+    // Most objects of a scene have no tracks: return before setting up the blend.
+    return m_tracks.empty() ? VALID_FOREVER : blendTracks(worldTime);
+}
+
+jint Object3D::blendTracks(jint worldTime) {
     jint validity = VALID_FOREVER;
     float contribution[2] = {};
     // Values of up to 16 components (every property but MORPH_WEIGHTS of a large mesh) are
@@ -105,7 +110,9 @@ jint Object3D::applyAnimation(jint worldTime) {
             largeValue.assign(components, 0.0f);
             value = largeValue;
         } else {
-            std::fill_n(inlineValue, components, 0.0f);
+            // The whole fixed-size buffer: a fill of a variable length compiles to a string
+            // store, which costs more than these few vector stores.
+            std::fill_n(inlineValue, kInlineComponents, 0.0f);
         }
         float weightSum = 0;
         std::size_t next = first;

@@ -61,6 +61,9 @@ private:
     jint m_userID = 0;
     std::shared_ptr<void> m_userObject;
     std::vector<std::shared_ptr<AnimationTrack>> m_tracks; // sorted by target property
+
+    // The weighted sum of each run of tracks with one property, written to the property.
+    jint blendTracks(jint worldTime);
 };
 
 } // namespace javax::microedition::m3g
