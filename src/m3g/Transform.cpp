@@ -186,18 +186,17 @@ void Transform::transpose() {
 }
 
 void Transform::mul(float* dst, const float* a, const float* b) {
-    // Local copies tell the compiler nothing aliases, so it keeps the columns in vector
-    // registers; the destination may be either operand.
-    float left[16];
-    float right[16];
-    std::copy_n(a, 16, left);
-    std::copy_n(b, 16, right);
+    // The product goes to a local array first, so the destination may be either operand, and
+    // the compiler knows the stores cannot change a or b and keeps the columns in vector
+    // registers.
+    float result[16];
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
-            dst[4 * c + r] = left[r] * right[4 * c] + left[4 + r] * right[4 * c + 1] +
-                             left[8 + r] * right[4 * c + 2] + left[12 + r] * right[4 * c + 3];
+            result[4 * c + r] = a[r] * b[4 * c] + a[4 + r] * b[4 * c + 1] +
+                                a[8 + r] * b[4 * c + 2] + a[12 + r] * b[4 * c + 3];
         }
     }
+    std::copy_n(result, 16, dst);
 }
 
 void Transform::mulRight(const float* x) {
