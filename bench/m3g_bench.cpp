@@ -134,6 +134,10 @@ void BM_TransformProduct_Baseline(benchmark::State& state) {
     float step[16];
     std::copy_n(stepTransform.data(), 16, step);
     float product[16];
+    // Transform::postMultiply reads both operands from memory and stores the product every
+    // time; without these the compiler keeps the product in registers for all 1000 steps and
+    // splats the step's elements once, which is less work than the operation measured.
+    benchmark::DoNotOptimize(step);
     for (auto _ : state) {
         std::fill_n(product, 16, 0.0f);
         product[0] = product[5] = product[10] = product[15] = 1;
@@ -147,6 +151,7 @@ void BM_TransformProduct_Baseline(benchmark::State& state) {
                 }
             }
             std::copy_n(result, 16, product);
+            benchmark::DoNotOptimize(product);
         }
         benchmark::DoNotOptimize(product);
     }
