@@ -96,10 +96,10 @@ void Texture2D::apply() {
         g.glGenTextures(1, &m_texObjName);
     }
     g.glBindTexture(GL_TEXTURE_2D, m_texObjName);
-    Transform composite;
-    getCompositeTransform(composite);
+    float composite[16];
+    getCompositeMatrix(composite);
     g.glMatrixMode(GL_TEXTURE);
-    g.glLoadMatrixf(composite.data());
+    g.glLoadMatrixf(composite);
     g.glMatrixMode(GL_MODELVIEW);
     g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
                 static_cast<GLint>(glTextureFunction(m_blendFunc)));

@@ -53,7 +53,11 @@ void Transform::set(const std::shared_ptr<Transform>& other) {
 }
 
 void Transform::set(const Transform& other) {
-    std::copy_n(other.data(), 16, m_matrix.data());
+    setColumnMajor(other.data());
+}
+
+void Transform::setColumnMajor(const float* matrix) {
+    std::copy_n(matrix, 16, m_matrix.data());
 }
 
 void Transform::set(const Array<jfloat>& rowMajor) {

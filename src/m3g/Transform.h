@@ -45,6 +45,8 @@ public:
     // Host side: the storage array itself, column-major.
     const java::lang::Array<jfloat>& getMatrix() const { return m_matrix; }
     const float* data() const { return m_matrix.data(); }
+    // Copies 16 column-major values into the storage array.
+    void setColumnMajor(const float* matrix);
     // out ← M⁻¹ with M unchanged; IllegalStateException when singular.
     void getInverse(Transform& out) const;
     void mulRight(const Transform& x) { mulRight(x.data()); }

@@ -127,12 +127,24 @@ void Transformable::getCompositeTransform(const std::shared_ptr<Transform>& out)
 }
 
 void Transformable::getCompositeTransform(Transform& out) const {
-    out.setIdentity();
-    out.postTranslate(m_tx, m_ty, m_tz);
-    out.rotateQuat(m_orientation);
-    out.postScale(m_sx, m_sy, m_sz);
+    float composite[16];
+    getCompositeMatrix(composite);
+    out.setColumnMajor(composite);
+}
+
+// The identity post-multiplied by T, R, S and M in turn, each product rounded as Transform's
+// own post-multiplications round it.
+void Transformable::getCompositeMatrix(float* out) const {
+    float factor[16];
+    Transform::scalingMatrix(1, 1, 1, out);
+    Transform::translationMatrix(m_tx, m_ty, m_tz, factor);
+    Transform::mul(out, out, factor);
+    Transform::rotationMatrix(m_orientation, factor);
+    Transform::mul(out, out, factor);
+    Transform::scalingMatrix(m_sx, m_sy, m_sz, factor);
+    Transform::mul(out, out, factor);
     if (m_transform) {
-        out.mulRight(*m_transform);
+        Transform::mul(out, out, m_transform->data());
     }
 }
 

@@ -36,6 +36,9 @@ public:
     void setOrientation(const Quat4f& q) { m_orientation = q; }
     const Quat4f& getOrientation() const { return m_orientation; }
     void getCompositeTransform(Transform& out) const;
+    // The same composite column-major into out[0..15], without allocating a Transform's
+    // storage: textures and the node walks ask for it every frame.
+    void getCompositeMatrix(float* out) const;
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
 
