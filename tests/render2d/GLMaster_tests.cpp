@@ -1,10 +1,12 @@
-// GLMaster on the recording OpenGL table: the exact calls of colours, fills, lines, clips,
-// texture quads and effects on a 240 × 320 display, texture creation errors, and the
-// numbering of saved textures.
+// GLMaster on the recording OpenGL table (the exact calls of colours, fills, lines, clips,
+// texture quads and effects on a 240 × 320 display, texture creation errors, the numbering of
+// saved textures) and on Mesa's llvmpipe (a fill and a texture quad read back).
 #include "render2d/GLMaster.h"
 
 #include "core/ByteArray.h"
 #include "core/Log.h"
+#include "platform/gl/private/GlApi.h"
+#include "platform/gl/private/OffscreenContext.h"
 #include "platform/gl/private/RecordingGl.h"
 #include "render2d/PNGReader.h"
 #include "render2d/support/ScratchFolder.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -307,6 +310,71 @@ TEST_F(GLMasterTest, SaveTextureTakesTheNextFreeNumber) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(std::vector<std::uint32_t>(decoded->pixels(), decoded->pixels() + 6),
               std::vector<std::uint32_t>(picture->pixels(), picture->pixels() + 6));
+}
+
+// A real headless context: what the calls above draw, read back pixel by pixel.
+class GLMasterOnMesaTest : public testing::Test {
+protected:
+    static constexpr int kSize = 64;
+    using Rgb = std::array<int, 3>;
+
+    void SetUp() override {
+        if (!m_context.ok()) {
+            GTEST_SKIP() << m_context.error();
+        }
+        GLMaster::emuResetState();
+        GLMaster::emuStartOnCurrentContext(kSize, kSize);
+    }
+    void TearDown() override { GLMaster::emuResetState(); }
+
+    // The pixel at phone coordinates (x, y): OpenGL rows count from the bottom.
+    static Rgb at(int x, int y) {
+        std::array<std::uint8_t, 4> rgba{};
+        gl::api().glFinish();
+        gl::api().glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    gl::OffscreenContext m_context{kSize, kSize};
+};
+
+// 255 / 256 of full intensity, as an 8-bit channel.
+constexpr int kNearFull = 254;
+constexpr std::array<int, 3> kScreenWhite = {kNearFull, kNearFull, kNearFull};
+
+TEST_F(GLMasterOnMesaTest, FillCoversExactlyItsPixels) {
+    EXPECT_EQ(at(0, 0), kScreenWhite) << "the start clears to white";
+    GLMaster::setColor(0xFF0000);
+    GLMaster::fillRect(4, 6, 10, 5);
+    GLMaster::setColor(0x0000FF);
+    GLMaster::fillRect(0, 0, 0, 5);
+    const std::array<int, 3> red = {kNearFull, 0, 0};
+    for (auto [x, y] : {std::pair{4, 6}, {13, 6}, {4, 10}, {13, 10}, {8, 8}}) {
+        EXPECT_EQ(at(x, y), red) << "inside at " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{3, 6}, {14, 6}, {4, 5}, {4, 11}, {0, 0}, {0, 4}}) {
+        EXPECT_EQ(at(x, y), kScreenWhite) << "outside at " << x << "," << y;
+    }
+}
+
+TEST_F(GLMasterOnMesaTest, TextureQuadShowsThePictureAndDropsTransparentTexels) {
+    auto picture = std::make_shared<Surface>(3, 2);
+    const std::uint32_t pixels[6] = {0xFF00FF00u, 0x00FF00FFu, 0xFF0000FFu,
+                                     0xFFFF0000u, 0xFF000000u, 0xFFFFFF00u};
+    std::copy(std::begin(pixels), std::end(pixels), picture->pixels());
+    const auto tex = GLMaster::createTexture(std::shared_ptr<const Surface>(picture));
+    ASSERT_TRUE(tex);
+    GLMaster::drawImage(tex, 20, 30);
+    ASSERT_EQ(gl::api().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(at(20, 30), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(21, 30), kScreenWhite) << "alpha 0 is discarded";
+    EXPECT_EQ(at(22, 30), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(20, 31), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(21, 31), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(22, 31), (Rgb{255, 255, 0}));
+    for (auto [x, y] : {std::pair{19, 30}, {23, 30}, {20, 29}, {20, 32}}) {
+        EXPECT_EQ(at(x, y), kScreenWhite) << "outside at " << x << "," << y;
+    }
 }
 
 } // namespace
