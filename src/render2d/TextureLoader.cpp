@@ -2,12 +2,10 @@
 // the by-name cache.
 #include "render2d/TextureLoader.h"
 
-#include "core/ByteArray.h"
 #include "core/ResourceAccess.h"
 #include "java/io/IOException.h"
 #include "platform/gl/private/GlApi.h"
-#include "platform/picture/private/PictureDecoder.h"
-#include "render2d/PNGReader.h"
+#include "render2d/PictureDecoding.h"
 
 #include <filesystem>
 
@@ -43,16 +41,6 @@ Array<jbyte> readPictureFile(const String& name) {
         throw java::io::IOException("Cannot read " + path);
     }
     return bytes;
-}
-
-std::shared_ptr<platform::Surface> decodePicture(const Array<jbyte>& bytes) {
-    try {
-        ByteArray buffer(bytes);
-        return PNGReader().read(buffer);
-    } catch (const std::exception&) {
-        return platform::PictureDecoder::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                static_cast<std::size_t>(bytes.length()));
-    }
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "midp/lcdui/Image.h"
 
-#include "core/ByteArray.h"
 #include "core/EmulatorState.h"
 #include "core/Log.h"
 #include "core/ResourceAccess.h"
 #include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
-#include "platform/picture/private/PictureDecoder.h"
 #include "platform/raster/DrawContext.h"
 #include "render2d/PNGReader.h"
+#include "render2d/PictureDecoding.h"
 #include "render2d/private/SoftwareRenderer2D.h"
 
 #include <algorithm>
@@ -56,17 +55,6 @@ void requireRasterSize(jint width, jint height) {
     if (static_cast<jlong>(width) * height > MAX_PIXELS) {
         throw java::lang::IllegalArgumentException("image size " + sizeText(width, height) +
                                                    " is too large");
-    }
-}
-
-std::shared_ptr<Surface> decodeCopy(const Array<jbyte>& copy) {
-    try {
-        kxemu::ByteArray buffer(copy);
-        return kxemu::PNGReader().read(buffer);
-    } catch (const std::exception&) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.data());
-        return kxemu::platform::PictureDecoder::decode(bytes,
-                                                       static_cast<std::size_t>(copy.length()));
     }
 }
 
@@ -225,7 +213,7 @@ std::shared_ptr<Image> Image::internalCreateImage(const Array<jbyte>& data, jint
 std::shared_ptr<Image> Image::fromBytes(const Array<jbyte>& data, jint offset, jint length) {
     // A copy: the caller may change its array afterwards.
     const Array<jbyte> copy(data.data() + offset, data.data() + offset + length);
-    std::shared_ptr<Surface> picture = decodeCopy(copy);
+    std::shared_ptr<Surface> picture = kxemu::decodePicture(copy);
     if (!hasPixels(picture)) {
         return nullptr;
     }
@@ -263,7 +251,7 @@ std::shared_ptr<Surface> Image::emuDecode(const std::uint8_t* bytes, std::size_t
         return nullptr;
     }
     const auto* first = reinterpret_cast<const jbyte*>(bytes);
-    std::shared_ptr<Surface> picture = decodeCopy(Array<jbyte>(first, first + size));
+    std::shared_ptr<Surface> picture = kxemu::decodePicture(Array<jbyte>(first, first + size));
     return hasPixels(picture) ? picture : nullptr;
 }
 
