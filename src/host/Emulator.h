@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace javax::microedition::lcdui {
 class Canvas;
@@ -109,6 +110,10 @@ public:
     void makeMIDletRepaint() override;
     // Hands the screen buffer to the window and waits until it has been shown.
     void forceRender();
+    // The threads waiting in forceRender; update() and the end of the run wake them.
+    void addFrameWaiter(const std::shared_ptr<java::lang::Thread>& thread);
+    void removeFrameWaiter(const std::shared_ptr<java::lang::Thread>& thread);
+    void wakeFrameWaiters();
     // Requests a switch to or from full screen; the main loop carries it out.
     void setFullScreen(bool on);
     // Window size from canvas size and zoom, with the drawing thread held meanwhile.
@@ -209,6 +214,10 @@ private:
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_closeStepsLeft{0};
     std::atomic<jint> m_framesPresented{0};
+    std::mutex m_frameWaitersMutex;
+    std::vector<std::shared_ptr<java::lang::Thread>> m_frameWaiters;
+    // Set once the window loop has ended: no frame will be shown any more.
+    std::atomic<bool> m_presentingEnded{false};
     std::shared_ptr<java::lang::Thread> m_emulatorThread;
     std::shared_ptr<javax::microedition::midlet::MIDlet> m_midlet;
     // The next screenshot number to try.

@@ -9,6 +9,7 @@
 #include "midp/lcdui/Image.h"
 #include "midp/midlet/MIDlet.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -211,9 +212,34 @@ void Emulator::forceRender() {
         return;
     }
     m_window->requestRepaint();
-    while (emuMakePaint) {
-        Thread::emuFrameBoundary();
-        Thread::yield();
+    const std::shared_ptr<Thread> self = Thread::currentThread();
+    addFrameWaiter(self);
+    try {
+        Thread::emuWaitAtFrameBoundary([this] { return !emuMakePaint || m_presentingEnded; });
+    } catch (...) {
+        removeFrameWaiter(self);
+        throw;
+    }
+    removeFrameWaiter(self);
+}
+
+void Emulator::addFrameWaiter(const std::shared_ptr<Thread>& thread) {
+    std::lock_guard lock(m_frameWaitersMutex);
+    m_frameWaiters.push_back(thread);
+}
+
+void Emulator::removeFrameWaiter(const std::shared_ptr<Thread>& thread) {
+    std::lock_guard lock(m_frameWaitersMutex);
+    const auto found = std::find(m_frameWaiters.begin(), m_frameWaiters.end(), thread);
+    if (found != m_frameWaiters.end()) {
+        m_frameWaiters.erase(found);
+    }
+}
+
+void Emulator::wakeFrameWaiters() {
+    std::lock_guard lock(m_frameWaitersMutex);
+    for (const std::shared_ptr<Thread>& waiter : m_frameWaiters) {
+        waiter->emuWake();
     }
 }
 

@@ -274,6 +274,7 @@ void Emulator::update() {
     const jint frame = ++m_framesPresented;
     emuFramePresented(frame);
     emuMakePaint = false;
+    wakeFrameWaiters();
     countPresentedFrame(frame);
 }
 
@@ -378,7 +379,12 @@ void Emulator::closeStepDone() {
 // ---- The run -------------------------------------------------------------------------------
 
 int Emulator::emuRunWindowLoop() {
-    return m_window->runEventLoop(*this);
+    m_presentingEnded = false;
+    const int status = m_window->runEventLoop(*this);
+    // With no loop to show it, a drawing thread waiting for its frame would wait for ever.
+    m_presentingEnded = true;
+    wakeFrameWaiters();
+    return status;
 }
 
 void Emulator::emuExit(int status) {

@@ -76,6 +76,47 @@ TEST(Thread, HoldParksAtAFrameBoundaryUntilReleased) {
     t->join();
 }
 
+// A thread blocked waiting for a condition wakes for the condition, for a stop request and
+// for a hold, each without anyone polling.
+TEST(Thread, WaitAtFrameBoundaryEndsOnWakeStopAndHold) {
+    std::atomic<bool> ready{false};
+    std::atomic<bool> returned{false};
+    auto waiter = std::make_shared<Thread>([&] {
+        Thread::emuWaitAtFrameBoundary([&] { return ready.load(); });
+        returned = true;
+    });
+    waiter->start();
+    Thread::sleep(20);
+    EXPECT_FALSE(returned);
+    ready = true;
+    waiter->emuWake();
+    waiter->join();
+    EXPECT_TRUE(returned);
+
+    std::atomic<bool> passedWait{false};
+    auto stopped = std::make_shared<Thread>([&] {
+        Thread::emuWaitAtFrameBoundary([] { return false; });
+        passedWait = true;
+    });
+    stopped->start();
+    Thread::sleep(20);
+    stopped->emuRequestStop();
+    stopped->join();
+    EXPECT_FALSE(passedWait);
+    EXPECT_FALSE(stopped->isAlive());
+
+    std::atomic<bool> heldReady{false};
+    auto held = std::make_shared<Thread>(
+        [&] { Thread::emuWaitAtFrameBoundary([&] { return heldReady.load(); }); });
+    held->start();
+    Thread::sleep(20);
+    ASSERT_TRUE(held->emuHold(5s));
+    heldReady = true;
+    held->emuRelease();
+    held->join();
+    EXPECT_FALSE(held->isAlive());
+}
+
 TEST(Thread, UncaughtExceptionEndsOnlyThatThread) {
     auto t = std::make_shared<Thread>([] { throw IllegalStateException("boom"); });
     t->start();

@@ -177,7 +177,7 @@ std::shared_ptr<Thread> Thread::currentThread() {
 
 void Thread::emuRequestStop() {
     m_control->stopRequested = true;
-    m_control->changed.notify_all();
+    emuWake();
 }
 
 bool Thread::emuHold(std::chrono::milliseconds wait) {
@@ -186,6 +186,8 @@ bool Thread::emuHold(std::chrono::milliseconds wait) {
         return false;
     }
     std::unique_lock lock(m_control->mutex);
+    // A thread blocked in emuWaitAtFrameBoundary parks only once it sees the request.
+    m_control->changed.notify_all();
     return m_control->changed.wait_for(lock, wait, [this] {
         return m_control->parked || !m_control->alive;
     }) && m_control->parked;
@@ -214,6 +216,27 @@ void Thread::emuFrameBoundary() {
     if (control.stopRequested) {
         throw ThreadStopToken{};
     }
+}
+
+void Thread::emuWaitAtFrameBoundary(const std::function<bool()>& done) {
+    Control& control = *currentThread()->m_control;
+    while (true) {
+        emuFrameBoundary();
+        std::unique_lock lock(control.mutex);
+        if (done()) {
+            return;
+        }
+        if (!control.stopRequested && !control.holdRequested) {
+            control.changed.wait(lock);
+        }
+    }
+}
+
+void Thread::emuWake() {
+    // Taking the lock orders the waker's change before the waiter's next look at it, so a
+    // wake between that look and the wait is not lost.
+    { std::lock_guard lock(m_control->mutex); }
+    m_control->changed.notify_all();
 }
 
 } // namespace java::lang

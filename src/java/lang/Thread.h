@@ -60,6 +60,11 @@ public:
     // Called by the current thread at a frame boundary: unwinds it if a stop was requested,
     // parks it while a hold is in force.
     static void emuFrameBoundary();
+    // Blocks the current thread until `done()` holds, as a frame boundary all along: a stop
+    // request unwinds it and a hold parks it. `done` is called with the thread's lock held, so
+    // it must only read atomics; whoever makes it true calls emuWake() on this thread after.
+    static void emuWaitAtFrameBoundary(const std::function<bool()>& done);
+    void emuWake();
 
     struct Control;
 

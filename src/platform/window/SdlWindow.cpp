@@ -143,8 +143,27 @@ void SdlWindow::setContentSize(int width, int height) {
     // As a desktop window does, the window is at least as wide as its menu bar, so that no
     // title is cut off; the area right of the screen stays black.
     const int barWidth = m_bar ? m_bar->minimumWidth() : 0;
-    SDL_SetWindowSize(m_window, std::max({width, barWidth, 1}), std::max(height, 1) + barHeight());
-    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const int windowWidth = std::max({width, barWidth, 1});
+    const int windowHeight = std::max(height, 1) + barHeight();
+    SDL_SetWindowSize(m_window, windowWidth, windowHeight);
+    centreOnDisplay(windowWidth, windowHeight);
+}
+
+void SdlWindow::centreOnDisplay(int width, int height) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &bounds) != 0) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    const int x = bounds.x + (bounds.w - (left + width + right)) / 2 + left;
+    const int y = bounds.y + std::max((bounds.h - (top + height + bottom)) / 2, 0) + top;
+    SDL_SetWindowPosition(m_window, x, y);
 }
 
 void SdlWindow::show() {

@@ -72,6 +72,10 @@ public:
     std::optional<WindowRect> menuBounds(const MenuItem& item) const;
 
 private:
+    // Centres the window, frame included, on its display (one taller than the display keeps
+    // its title bar on it). Computed here: not every window manager, nor none at all, honours
+    // SDL_WINDOWPOS_CENTERED after a resize.
+    void centreOnDisplay(int width, int height);
     SDL_Window* m_window = nullptr;
     bool m_headless = false;
     std::thread::id m_windowThread;

@@ -1,0 +1,45 @@
+// The SDL window's placement: after each resize the window sits in the middle of its display,
+// and one taller than the display keeps its top edge on it.
+#include "platform/window/private/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+using kxemu::platform::SdlWindow;
+
+TEST(SdlWindow, ResizedWindowIsCentredOnItsDisplay) {
+    SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.open(true, error)) << error;
+    // The window opens SDL and is its first window, and SDL numbers windows from 1 on each start.
+    SDL_Window* sdl = SDL_GetWindowFromID(1);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl), 0), &bounds), 0);
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{240, 320}, Size{480, 640}, Size{bounds.w / 2, bounds.h + 200}}) {
+        window.setContentSize(size.width, size.height);
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        SDL_GetWindowSize(sdl, &width, &height);
+        const int leftGap = x - bounds.x;
+        const int rightGap = bounds.x + bounds.w - (x + width);
+        EXPECT_LE(std::abs(leftGap - rightGap), 1) << size.width << "x" << size.height;
+        if (height <= bounds.h) {
+            EXPECT_LE(std::abs((y - bounds.y) - (bounds.y + bounds.h - (y + height))), 1)
+                << size.width << "x" << size.height;
+        } else {
+            EXPECT_EQ(y, bounds.y) << size.width << "x" << size.height;
+        }
+    }
+}
