@@ -10,8 +10,10 @@
 #include "rms/support/RmsTestDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <random>
 #include <sys/prctl.h>
@@ -377,6 +379,16 @@ SaveLoop startSaveLoop() {
     return loop;
 }
 
+// Returns once the saving child has created its temporary file (or after two seconds).
+void waitForTemporaryFile() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::error_code error;
+    while (!std::filesystem::exists(std::filesystem::symlink_status("rms.dat.tmp", error)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        ::usleep(200);
+    }
+}
+
 TEST_F(RmsFileTest, SavesKilledAtRandomLeaveAtMostOneTemporaryFileAndNoneOfEarlierRuns) {
     constexpr int kKills = 40;
     // Leftovers of earlier runs, one of them from a version that named them per process.
@@ -390,7 +402,13 @@ TEST_F(RmsFileTest, SavesKilledAtRandomLeaveAtMostOneTemporaryFileAndNoneOfEarli
         ASSERT_GT(loop.pid, 0);
         ASSERT_TRUE(loop.ready) << "kx_rms_save_loop did not start";
         EXPECT_FALSE(fileExists("rms.dat.tmp4242")) << "kill " << kill;
-        ::usleep(static_cast<useconds_t>(delay_us(random)));
+        if (kill % 2 == 0) {
+            ::usleep(static_cast<useconds_t>(delay_us(random)));
+        } else {
+            // Every other kill comes once a save has begun, so slow builds (a sanitizer's,
+            // whose first save starts later than the random delays reach) still kill saves.
+            waitForTemporaryFile();
+        }
         ASSERT_TRUE(killAndReap(loop.pid));
         ASSERT_TRUE(atMostOneTemporaryFile(directoryEntries(), killsDuringASave))
             << "after kill " << kill;
