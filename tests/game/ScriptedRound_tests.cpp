@@ -109,7 +109,7 @@ void expectCleanEnd(const RunResult& run) {
 
 // Rows of the title screen's "BEST" line, below the menu.
 jint bestLineTop() {
-    return kHeight / 2 + 6 + CoralGame::MENU_COUNT * CoralGame::MENU_ITEM_HEIGHT + 8;
+    return kHeight / 2 + 6 + CoralGame::MENU_COUNT * 24 + 8;
 }
 
 class ScriptedRound : public testing::Test {
