@@ -23,6 +23,19 @@ CoralGame::CoralGame(jint width, jint height, std::shared_ptr<GameStore> store,
     m_sound->play(SoundBoard::Cue::MusicOn);
 }
 
+void CoralGame::resize(jint width, jint height) {
+    if (width == m_layout.width() && height == m_layout.height()) {
+        return;
+    }
+    m_layout = ScreenLayout(width, height);
+    if (m_reef) {
+        m_reef->resize(width, height);
+    }
+    if (m_screen == Screen::Play) {
+        pause(false);
+    }
+}
+
 void CoralGame::step(const InputFrame& input) {
     ++m_ticks;
     ++m_framesOnScreen;
@@ -112,15 +125,11 @@ void CoralGame::startRound() {
 
 void CoralGame::stepPlay(const InputFrame& input) {
     if (m_hidden) {
-        m_pausedByHiding = true;
-        m_sound->play(SoundBoard::Cue::MusicOff);
-        show(Screen::Paused);
+        pause(true);
         return;
     }
     if (anyPressed(input, GameInput::BACK | GameInput::PAUSE) || input.rightClicked) {
-        m_pausedByHiding = false;
-        m_sound->play(SoundBoard::Cue::MusicOff);
-        show(Screen::Paused);
+        pause(false);
         return;
     }
     const jint events = m_reef->step(steering(input));
@@ -128,6 +137,12 @@ void CoralGame::stepPlay(const InputFrame& input) {
     if (m_reef->over()) {
         endRound();
     }
+}
+
+void CoralGame::pause(bool byHiding) {
+    m_pausedByHiding = byHiding;
+    m_sound->play(SoundBoard::Cue::MusicOff);
+    show(Screen::Paused);
 }
 
 jint CoralGame::steering(const InputFrame& input) const {

@@ -38,6 +38,9 @@ public:
 
     // One frame.
     void step(const InputFrame& input);
+    // The screen is now width x height (it was turned): the screens are laid out afresh and
+    // a round in play pauses, so the player can find the fish again.
+    void resize(jint width, jint height);
     // The window lost or regained the user (hideNotify / showNotify, window thread): a round
     // in play pauses while hidden and goes on when shown again.
     void setHidden(bool hidden) { m_hidden = hidden; }
@@ -84,6 +87,8 @@ private:
     void stepScores(const InputFrame& input);
     void choose(jint item);
     void startRound();
+    // A round pauses; one paused by hiding the window goes on by itself when it is shown.
+    void pause(bool byHiding);
     void endRound();
     void toggleSound();
     jint steering(const InputFrame& input) const;

@@ -154,4 +154,26 @@ TEST_F(CoralGameTest, HidingTheWindowPausesAndShowingItResumes) {
     EXPECT_EQ(m_game->reef()->frames(), frames + 1);
 }
 
+TEST_F(CoralGameTest, TurningTheScreenLaysItOutAgainAndPausesARound) {
+    m_game->resize(kHeight, kWidth);
+    EXPECT_EQ(m_game->layout().width(), kHeight);
+    EXPECT_EQ(m_game->layout().height(), kWidth);
+    const ScreenLayout& layout = m_game->layout();
+    tap(layout.menuItemX() + 2, layout.menuItemY(CoralGame::MENU_PLAY) + 2);
+    ASSERT_EQ(m_game->screen(), CoralGame::Screen::Play) << "the menu is where it is drawn";
+    idle(30);
+    m_game->resize(kHeight, kWidth);
+    EXPECT_EQ(m_game->screen(), CoralGame::Screen::Play) << "the same size is no turn";
+
+    m_game->resize(kWidth, kHeight);
+    ASSERT_EQ(m_game->screen(), CoralGame::Screen::Paused);
+    EXPECT_EQ(m_game->reef()->width(), kWidth);
+    idle(20);
+    EXPECT_EQ(m_game->screen(), CoralGame::Screen::Paused) << "it waits for the player";
+    press(GameInput::FIRE);
+    ASSERT_EQ(m_game->screen(), CoralGame::Screen::Play);
+    playToTheEnd();
+    EXPECT_EQ(m_game->scores().count(), 1) << "the turned round still counts";
+}
+
 } // namespace
