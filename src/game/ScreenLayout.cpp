@@ -14,7 +14,7 @@ constexpr jint kLogoGap = 4;
 // On a screen with room, the logo stands this far above the menu card, leaving the fish
 // space to leap beside it.
 constexpr jint kLogoAboveMenu = 142;
-// The best line under the menu: a gap and a line of small text.
+// The best line under the menu: a gap and a line of medium text.
 constexpr jint kBestGap = 4;
 constexpr jint kBestRow = kBestGap + 12;
 // Menu item heights, roomiest first.

@@ -64,17 +64,18 @@ void ScreenPainter::paint(Graphics& g, const CoralGame& game) {
 }
 
 void ScreenPainter::cutCards(const ScreenLayout& layout) {
-    const auto table = static_cast<jint>(0xC0081C3Cu);
+    const auto tableCard = static_cast<jint>(0xC0081C3Cu);
     m_cards.screenWidth = layout.width();
     m_cards.screenHeight = layout.height();
     m_cards.menu = Art::translucentCard(layout.menuCardWidth(), layout.menuCardHeight(),
                                         static_cast<jint>(0xA0081C3Cu));
     m_cards.strip =
         Art::translucentCard(layout.width(), Art::STRIP_HEIGHT, static_cast<jint>(0x90041428u));
-    m_cards.pause = Art::translucentCard(layout.cardWidth(), layout.pauseCard().height, table);
+    m_cards.pause = Art::translucentCard(layout.cardWidth(), layout.pauseCard().height, tableCard);
     m_cards.gameOver =
-        Art::translucentCard(layout.cardWidth(), layout.gameOverCard().height, table);
-    m_cards.scores = Art::translucentCard(layout.cardWidth(), layout.scoresCard().height, table);
+        Art::translucentCard(layout.cardWidth(), layout.gameOverCard().height, tableCard);
+    m_cards.scores =
+        Art::translucentCard(layout.cardWidth(), layout.scoresCard().height, tableCard);
 }
 
 void ScreenPainter::paintTitle(Graphics& g, const CoralGame& game) const {
