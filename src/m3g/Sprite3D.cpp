@@ -199,17 +199,10 @@ void Sprite3D::doRender(Graphics3D& g, jint) {
         zoomX = sw / (m_flipX ? -cw : cw);
         zoomY = sh / (m_flipY ? -ch : ch);
     }
-    // A crop reaching outside the image starts drawing where the image does.
-    if (!m_flipX) {
-        hx -= static_cast<float>(m_cropX - visible[0]) * zoomX;
-    } else if (m_cropX > 0) {
-        hx += static_cast<float>(m_cropX) * zoomX;
-    }
-    if (!m_flipY) {
-        hy += static_cast<float>(m_cropY - visible[1]) * zoomY;
-    } else if (m_cropY > 0) {
-        hy -= static_cast<float>(m_cropY) * zoomY;
-    }
+    // A crop reaching outside the image starts drawing where the image does: the skipped
+    // columns and rows move the corner along the drawing direction, mirrored or not.
+    hx += static_cast<float>(visible[0] - m_cropX) * zoomX;
+    hy += static_cast<float>(m_cropY - visible[1]) * zoomY;
 
     // The viewport grows by half the sprite on every side and the projection shrinks to
     // match, so the mapping to the screen stays but a raster position up to half a sprite
