@@ -348,7 +348,8 @@ TEST_F(RenderTest, Image2DTargetReceivesThePixelsInBothModes) {
                 const std::size_t i = static_cast<std::size_t>((y * 8 + x) * 3);
                 const bool cleared = x < 4;
                 EXPECT_EQ(texels[i], cleared ? 0x33 : 0xFF) << openGLMode << " " << x << ", " << y;
-                EXPECT_EQ(texels[i + 2], cleared ? 0x99 : 0xFF) << openGLMode << " " << x << ", " << y;
+                EXPECT_EQ(texels[i + 2], cleared ? 0x99 : 0xFF)
+                    << openGLMode << " " << x << ", " << y;
             }
         }
         EXPECT_TRUE(near(at(readWindow(), 1, 1), argb(0, 255, 0), 0)) << openGLMode;
