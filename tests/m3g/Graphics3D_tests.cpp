@@ -283,6 +283,26 @@ TEST_F(Graphics3DTest, WorldLightsEnterTheTableInCameraSpace) {
     EXPECT_EQ(matching(gl.calls(), "glEnable(GL_LIGHT").size(), 1u);
 }
 
+TEST_F(Graphics3DTest, SubtreeTakesTheGivenTransformAndTheTablesLights) {
+    auto group = std::make_shared<Group>();
+    group->setTranslation(100, 0, 0); // replaced by the transform given to render
+    auto mesh = quad(appearance(0, false));
+    mesh->setTranslation(1, 0, 0);
+    group->addChild(mesh);
+    group->addChild(std::make_shared<Light>()); // not used: the table's lights apply
+    g3d->bindTarget(screen());
+    g3d->setCamera(std::make_shared<Camera>(), nullptr);
+    auto transform = std::make_shared<Transform>();
+    transform->postTranslate(0, 0, -5);
+    gl.clear();
+    g3d->render(group, transform);
+    EXPECT_THAT(gl.calls(),
+                Contains("glMultMatrixf({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, -5, 1})"));
+    EXPECT_THAT(gl.calls(),
+                Contains(testing::MatchesRegex("glDisable\\(GL_LIGHT[0-7]\\)")).Times(8));
+    EXPECT_EQ(matching(gl.calls(), "glDrawArrays").size(), 1u);
+}
+
 TEST(RenderQueue, OrderByLayerThenBlendingThenTraversal) {
     auto root = std::make_shared<Group>();
     auto image = std::make_shared<Image2D>(Image2D::RGB, 2, 2);
@@ -409,6 +429,28 @@ TEST_F(SpriteDrawing, NegativeCropWidthMirrors) {
     EXPECT_THAT(calls, Contains("glPixelStorei(GL_UNPACK_SKIP_PIXELS, 2)"));
     EXPECT_THAT(calls, Contains("glPixelStorei(GL_UNPACK_SKIP_ROWS, 1)"));
     EXPECT_THAT(calls, Contains("glDrawPixels(6, 4, GL_RGBA, GL_UNSIGNED_BYTE, ptr)"));
+}
+
+TEST_F(SpriteDrawing, AlphaImageWritesColourAndAlphaInTwoPasses) {
+    auto image = std::make_shared<Image2D>(Image2D::ALPHA, 4, 4);
+    auto sprite = std::make_shared<Sprite3D>(false, image, appearance(0, false));
+    auto world = std::make_shared<World>();
+    auto camera = std::make_shared<Camera>();
+    world->addChild(camera);
+    world->setActiveCamera(camera);
+    world->addChild(sprite);
+    g3d->bindTarget(screen());
+    gl.clear();
+    g3d->render(world);
+    const auto all = gl.take();
+    const std::vector<std::string> calls(
+        std::find(all.begin(), all.end(), "glRasterPos4f(0, 0, 0, 1)"), all.end());
+    EXPECT_THAT(matching(calls, "glDrawPixels"),
+                ElementsAre("glDrawPixels(4, 4, GL_ALPHA, GL_UNSIGNED_BYTE, ptr)",
+                            "glDrawPixels(4, 4, GL_ALPHA, GL_UNSIGNED_BYTE, ptr)"));
+    EXPECT_THAT(matching(calls, "glColorMask"),
+                ElementsAre("glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE)",
+                            "glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE)"));
 }
 
 TEST_F(SpriteDrawing, CropOutsideTheImageDrawsNothing) {
