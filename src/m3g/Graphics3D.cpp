@@ -39,9 +39,11 @@ std::mutex& instanceLock() {
     return lock;
 }
 
+// Never destroyed: the context outlives every game thread, and its OpenGL context is not torn
+// down at exit after SDL has already stopped.
 std::shared_ptr<Graphics3D>& instanceSlot() {
-    static std::shared_ptr<Graphics3D> instance;
-    return instance;
+    static auto* instance = new std::shared_ptr<Graphics3D>();
+    return *instance;
 }
 
 void enableIf(GLenum cap, bool enable) {

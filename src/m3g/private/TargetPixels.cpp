@@ -116,10 +116,19 @@ void TargetPixels::lock(lcdui::Graphics& target, int clipX, int clipY, int clipW
     const int y0 = std::max(clipY, 0);
     const int x1 = std::min(clipX + clipWidth, surface->width());
     const int y1 = std::min(clipY + clipHeight, surface->height());
-    if (x0 < x1 && y0 < y1) {
-        drawRows({x0 - clipX, y0 - clipY, x1 - x0, y1 - y0, frameWidth, frameHeight}, GL_BGRA,
-                 surface->pitch(), true, surface->row(y0) + x0);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
     }
+    // Bottom row first: OpenGL draws pixels fastest without a pixel zoom.
+    const int width = x1 - x0;
+    const int height = y1 - y0;
+    m_drawn.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(surface->row(y1 - 1 - row) + x0, width,
+                    m_drawn.data() + static_cast<std::ptrdiff_t>(row) * width);
+    }
+    drawRows({x0 - clipX, y0 - clipY, width, height, frameWidth, frameHeight}, GL_BGRA, width,
+             false, m_drawn.data());
 }
 
 void TargetPixels::lock(Image2D& target, int frameWidth, int frameHeight) {
