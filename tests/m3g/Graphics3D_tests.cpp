@@ -344,6 +344,35 @@ TEST(RenderQueue, OrderByLayerThenBlendingThenTraversal) {
     EXPECT_THROW(queue.begin(nullptr, nullptr), java::lang::InternalError);
 }
 
+TEST(RenderQueue, TraversalFromACameraReachesSkeletonsAndSkipsHiddenBranches) {
+    auto world = std::make_shared<World>();
+    auto skeleton = std::make_shared<Group>();
+    auto bone = quad(appearance(0, false));
+    skeleton->addChild(bone);
+    auto skinned = std::make_shared<SkinnedMesh>(m3gtest::quadVertices(), m3gtest::quadStrip(),
+                                                 appearance(0, false), skeleton);
+    auto hidden = std::make_shared<Group>();
+    hidden->setRenderingEnable(false);
+    auto cameraHolder = std::make_shared<Group>();
+    auto camera = std::make_shared<Camera>();
+    cameraHolder->addChild(camera);
+    cameraHolder->setTranslation(0, 0, 4);
+    hidden->addChild(quad(appearance(0, false)));
+    world->addChild(skinned);
+    world->addChild(hidden);
+    world->addChild(cameraHolder);
+    RenderQueue queue;
+    queue.begin(world.get(), nullptr);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    camera->setupRender(identity, nullptr, queue);
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue.getMesh(0), skinned.get());
+    EXPECT_EQ(queue.getMesh(1), bone.get());
+    // Seen from the camera, four units back along z.
+    EXPECT_EQ(bone->getTransformToCamera().data()[14], -4);
+    queue.clear();
+}
+
 TEST(RenderQueue, NinthEntryDoublesTheTables) {
     auto root = std::make_shared<Group>();
     auto mesh = quad(appearance(0, false));
