@@ -59,6 +59,9 @@ std::shared_ptr<World> busyWorld() {
 class FrameAllocations : public testing::TestWithParam<bool> {};
 
 TEST_P(FrameAllocations, NoneOnceTheTablesHaveGrown) {
+    if (!m3grender::AllocationCounter::available()) {
+        GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    }
     gl::OffscreenContext context(96, 96);
     if (!context.ok()) {
         GTEST_SKIP() << context.error();

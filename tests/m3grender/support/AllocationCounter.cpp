@@ -5,12 +5,20 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KX_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 thread_local bool t_counting = false;
 thread_local std::size_t t_allocations = 0;
 
-void* allocate(std::size_t size) {
+[[maybe_unused]] void* allocate(std::size_t size) {
     if (t_counting) {
         ++t_allocations;
     }
@@ -22,6 +30,7 @@ void* allocate(std::size_t size) {
 
 } // namespace
 
+#ifndef KX_SANITIZED
 void* operator new(std::size_t size) {
     return allocate(size);
 }
@@ -45,6 +54,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace m3grender {
 
@@ -59,6 +69,14 @@ AllocationCounter::~AllocationCounter() {
 
 std::size_t AllocationCounter::count() const {
     return t_allocations;
+}
+
+bool AllocationCounter::available() {
+#ifdef KX_SANITIZED
+    return false;
+#else
+    return true;
+#endif
 }
 
 } // namespace m3grender

@@ -1,5 +1,6 @@
 // Counts the heap allocations the calling thread makes while a counter is alive, through the
-// replaced global operator new of this test program.
+// replaced global operator new of this test program. Sanitizer builds keep their own operator
+// new (theirs must pair with their delete), and there nothing is counted.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,8 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     std::size_t count() const;
+    // False in sanitizer builds.
+    static bool available();
 };
 
 } // namespace m3grender
