@@ -40,9 +40,7 @@ protected:
         if (g3d->isBound()) {
             g3d->releaseTarget();
         }
-        GLMaster::enabled = false;
-        GLMaster::initialized = false;
-        GLMaster::mode = {};
+        GLMaster::emuResetState();
     }
 
     static std::shared_ptr<Graphics> screen(jint width = 240, jint height = 320) {

@@ -93,9 +93,7 @@ TEST_P(FrameAllocations, NoneOnceTheTablesHaveGrown) {
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0u);
-    GLMaster::enabled = false;
-    GLMaster::initialized = false;
-    GLMaster::mode = {};
+    GLMaster::emuResetState();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FrameAllocations, testing::Bool(),

@@ -109,11 +109,7 @@ protected:
         Graphics3D::emuResetInstance();
         g3d = Graphics3D::getInstance();
     }
-    void TearDown() override {
-        GLMaster::enabled = false;
-        GLMaster::initialized = false;
-        GLMaster::mode = {};
-    }
+    void TearDown() override { GLMaster::emuResetState(); }
 
     static std::shared_ptr<Graphics> window() {
         auto g = std::make_shared<Graphics>();
