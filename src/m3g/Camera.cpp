@@ -156,6 +156,10 @@ void Camera::updateProperty(jint property, std::span<const float> value) {
     rebuildMatrix();
 }
 
+void Camera::setupRender(const float* toStart, const Node* from, RenderQueue& queue) {
+    setupParentRender(toStart, from, queue);
+}
+
 std::shared_ptr<Object3D> Camera::createClone() const {
     auto duplicate = std::make_shared<Camera>();
     copyNodeInto(duplicate);

@@ -31,6 +31,7 @@ public:
     const float* getProjectionMatrix() const { return m_projMatrix; }
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;

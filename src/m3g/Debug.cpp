@@ -57,8 +57,12 @@ bool Debug::isEnabled(const java::lang::String& tag) {
     return tags && std::find(tags->begin(), tags->end(), tag) != tags->end();
 }
 
+bool Debug::isTracing(const java::lang::String& tag) {
+    return state().all || isEnabled(tag);
+}
+
 void Debug::println(const java::lang::String& tag, const java::lang::String& message) {
-    if (state().all || isEnabled(tag)) {
+    if (isTracing(tag)) {
         std::printf("%s:%s\n", tag.toStdString().c_str(), message.toStdString().c_str());
     }
 }

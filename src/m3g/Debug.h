@@ -15,6 +15,8 @@ public:
     static void enableAll();
     static void disableAll();
     static bool isEnabled(const java::lang::String& tag);
+    // Whether println prints lines of that tag: it is enabled, or everything is.
+    static bool isTracing(const java::lang::String& tag);
     // Prints tag + ":" + message as one line on standard output when the tag is enabled.
     static void println(const java::lang::String& tag, const java::lang::String& message);
 

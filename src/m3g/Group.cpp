@@ -3,6 +3,7 @@
 #include "m3g/Group.h"
 
 #include "m3g/Debug.h"
+#include "m3g/RenderQueue.h"
 #include "m3g/SkinnedMesh.h"
 #include "m3g/World.h"
 
@@ -73,6 +74,21 @@ void Group::doAlign(const Node* reference) {
     Node::doAlign(reference);
     for (const auto& child : m_children) {
         child->doAlign(reference);
+    }
+}
+
+void Group::setupRender(const float* toStart, const Node* from, RenderQueue& queue) {
+    float toChild[16];
+    for (const auto& child : m_children) {
+        if (child.get() == from) {
+            continue;
+        }
+        child->getCompositeMatrix(toChild);
+        Transform::mul(toChild, toStart, toChild);
+        child->setupRender(toChild, this, queue);
+    }
+    if (this != queue.getRoot()) {
+        setupParentRender(toStart, from, queue);
     }
 }
 

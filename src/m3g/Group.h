@@ -21,6 +21,7 @@ public:
     jint getChildCapacity() const { return m_capacity; }
     jint applyAnimation(jint worldTime) override;
     void doAlign(const Node* reference) override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
 
     static constexpr jint MAX_NODES = 8;

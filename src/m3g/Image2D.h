@@ -45,6 +45,12 @@ public:
     void setDirty() { m_dirty = true; }
     // The bytes to upload, palette expanded; clears the dirty flag.
     const std::vector<std::uint8_t>& getImage();
+    // The texels of a mutable image, top row first, for a renderer that draws into it; marks
+    // the image changed.
+    std::vector<std::uint8_t>& emuDrawnPixels() {
+        m_dirty = true;
+        return m_pixels;
+    }
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;

@@ -2,6 +2,7 @@
 #include "m3g/Light.h"
 
 #include "m3g/AnimationTrack.h"
+#include "m3g/RenderQueue.h"
 #include "m3g/Util.h"
 #include "platform/gl/private/GlApi.h"
 
@@ -102,6 +103,12 @@ void Light::updateProperty(jint property, std::span<const float> value) {
         break;
     default:
         Node::updateProperty(property, value);
+    }
+}
+
+void Light::setupRender(const float* toStart, const Node*, RenderQueue& queue) {
+    if (isVisible(queue.getRoot())) {
+        queue.insertLight(*this, toStart);
     }
 }
 

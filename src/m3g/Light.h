@@ -44,6 +44,7 @@ public:
     void apply(unsigned glLight) const;
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;

@@ -3,7 +3,9 @@
 #include "m3g/Mesh.h"
 
 #include "m3g/Appearance.h"
+#include "m3g/Graphics3D.h"
 #include "m3g/IndexBuffer.h"
+#include "m3g/RenderQueue.h"
 #include "m3g/VertexBuffer.h"
 
 #include <algorithm>
@@ -83,6 +85,36 @@ void Mesh::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const 
         if (m_appearances[i]) {
             out.push_back(m_appearances[i]);
         }
+    }
+}
+
+void Mesh::setupRender(const float* toStart, const Node*, RenderQueue& queue) {
+    if (!isVisible(queue.getRoot())) {
+        return;
+    }
+    setupTotalAlphaFactor(queue.getRoot());
+    m_transformToCamera.setColumnMajor(toStart);
+    // Every drawn submesh is checked before any is queued.
+    const jint vertexCount = m_vertexBuffer->getVertexCount();
+    for (std::size_t i = 0; i < m_indexBuffers.size(); ++i) {
+        if (m_appearances[i] && vertexCount <= m_indexBuffers[i]->getMaxIndex()) {
+            throw java::lang::IllegalStateException(
+                "submesh " + String::valueOf(static_cast<jint>(i)) +
+                " refers past the vertex buffer's " + String::valueOf(vertexCount) + " vertices");
+        }
+    }
+    for (std::size_t i = 0; i < m_indexBuffers.size(); ++i) {
+        if (m_appearances[i]) {
+            queue.insert(this, static_cast<jint>(i), m_appearances[i]->getSortKey());
+        }
+    }
+}
+
+void Mesh::doRender(Graphics3D& g, jint subMeshIndex) {
+    const auto index = static_cast<std::size_t>(subMeshIndex);
+    if (m_indexBuffers[index] && m_appearances[index]) {
+        g.render(*m_vertexBuffer, *m_indexBuffers[index], *m_appearances[index],
+                 m_transformToCamera.data(), getScope(), getTotalAlphaFactor());
     }
 }
 

@@ -34,6 +34,8 @@ public:
     const Transform& getTransformToCamera() const { return m_transformToCamera; }
     jint applyAnimation(jint worldTime) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
+    void doRender(Graphics3D& g, jint subMeshIndex) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;

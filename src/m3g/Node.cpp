@@ -6,6 +6,7 @@
 #include "m3g/Debug.h"
 #include "m3g/Defs.h"
 #include "m3g/Group.h"
+#include "m3g/RenderQueue.h"
 #include "m3g/Util.h"
 #include "m3g/Vec4f.h"
 
@@ -271,6 +272,24 @@ void Node::updateProperty(jint property, std::span<const float> value) {
     default:
         Transformable::updateProperty(property, value);
     }
+}
+
+void Node::setupRender(const float*, const Node*, RenderQueue&) {}
+
+void Node::doRender(Graphics3D&, jint) {}
+
+void Node::setupParentRender(const float* toStart, const Node* from, RenderQueue& queue) {
+    if (m_parent == nullptr || m_parent == from) {
+        return;
+    }
+    float toParent[16];
+    getCompositeMatrix(toParent);
+    if (!Transform::inverse(toParent, toParent)) {
+        throw java::lang::ArithmeticException("a node on the way to the camera has a singular "
+                                              "transform");
+    }
+    Transform::mul(toParent, toStart, toParent);
+    m_parent->setupRender(toParent, this, queue);
 }
 
 void Node::copyNodeInto(const std::shared_ptr<Node>& duplicate) const {

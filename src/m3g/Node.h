@@ -6,7 +6,9 @@
 
 namespace javax::microedition::m3g {
 
+class Graphics3D;
 class Group;
+class RenderQueue;
 
 class Node : public Transformable {
 public:
@@ -54,12 +56,21 @@ public:
     // Computes this node's alignment (a group: also of its descendants); a null reference
     // stands for each node itself.
     virtual void doAlign(const Node* reference);
+    // The render traversal: toStart (column-major) maps this node's coordinates into those of
+    // the node the traversal started from; `from` is the neighbour the walk came from. Nodes
+    // that draw add their entries to the queue, groups and cameras pass the walk on.
+    virtual void setupRender(const float* toStart, const Node* from, RenderQueue& queue);
+    // Draws the queue entry of submesh subMeshIndex.
+    virtual void doRender(Graphics3D& g, jint subMeshIndex);
 
 protected:
     Node() = default;
     bool requiresAffineTransform() const override { return true; }
     // Copies the node fields into a duplicate and appends it to this node's parent group.
     void copyNodeInto(const std::shared_ptr<Node>& duplicate) const;
+    // Continues the render traversal at the parent, unless the walk came from there: toStart
+    // times the inverse of this node's composite transform maps the parent's coordinates.
+    void setupParentRender(const float* toStart, const Node* from, RenderQueue& queue);
 
 private:
     Node* m_parent = nullptr; // the group that holds this node; it owns us, not we it

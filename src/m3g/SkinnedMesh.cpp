@@ -3,6 +3,7 @@
 #include "m3g/SkinnedMesh.h"
 
 #include "m3g/Group.h"
+#include "m3g/RenderQueue.h"
 #include "m3g/World.h"
 
 #include <algorithm>
@@ -89,6 +90,21 @@ void SkinnedMesh::doAlign(const Node* reference) {
 void SkinnedMesh::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {
     Mesh::collectReferences(out);
     out.push_back(m_skeleton);
+}
+
+// The skeleton is part of the scene: lights and meshes among the bones are drawn too, and a
+// camera among them reaches the rest of the scene through this mesh.
+void SkinnedMesh::setupRender(const float* toStart, const Node* from, RenderQueue& queue) {
+    Mesh::setupRender(toStart, from, queue);
+    if (m_skeleton.get() != from) {
+        float toSkeleton[16];
+        m_skeleton->getCompositeMatrix(toSkeleton);
+        Transform::mul(toSkeleton, toStart, toSkeleton);
+        m_skeleton->setupRender(toSkeleton, this, queue);
+    }
+    if (this != queue.getRoot()) {
+        setupParentRender(toStart, from, queue);
+    }
 }
 
 std::shared_ptr<Object3D> SkinnedMesh::createClone() const {

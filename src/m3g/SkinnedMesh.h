@@ -38,6 +38,7 @@ public:
     jint applyAnimation(jint worldTime) override;
     void doAlign(const Node* reference) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;

@@ -38,6 +38,8 @@ public:
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
+    void doRender(Graphics3D& g, jint subMeshIndex) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;

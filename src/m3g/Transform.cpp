@@ -86,8 +86,7 @@ void Transform::get(const Array<jfloat>& rowMajor) const {
 
 // Cramer's rule: the cofactors of the transposed matrix from the 2×2 sub-determinants of its
 // lower and upper halves, then division by the determinant.
-bool Transform::inverseInto(float* dst) const {
-    const float* m = data();
+bool Transform::inverse(const float* m, float* dst) {
     float src[16];
     for (int i = 0; i < 4; ++i) {
         src[i] = m[i * 4];

@@ -55,6 +55,8 @@ public:
     void mulLeft(const float* x);
     // dst ← a·b; dst may be a or b.
     static void mul(float* dst, const float* a, const float* b);
+    // dst ← m⁻¹; false when the determinant is exactly 0 (dst then unchanged). dst may be m.
+    static bool inverse(const float* m, float* dst);
     void scale(float sx, float sy, float sz) { postScale(sx, sy, sz); }
     void translate(float tx, float ty, float tz) { postTranslate(tx, ty, tz); }
     void rotate(float angle, float ax, float ay, float az);
@@ -74,8 +76,7 @@ public:
 private:
     java::lang::Array<jfloat> m_matrix;
 
-    // The inverse into dst; false when the determinant is exactly 0 (dst then unchanged).
-    bool inverseInto(float* dst) const;
+    bool inverseInto(float* dst) const { return inverse(data(), dst); }
 };
 
 } // namespace javax::microedition::m3g

@@ -8,6 +8,7 @@
 #include "m3g/Camera.h"
 #include "m3g/CompositingMode.h"
 #include "m3g/Fog.h"
+#include "m3g/Graphics3D.h"
 #include "m3g/Group.h"
 #include "m3g/Image2D.h"
 #include "m3g/IndexBuffer.h"

@@ -2,6 +2,10 @@
 // dispatch table, its libGL implementation, the recorder and the do-nothing table.
 #pragma once
 
+// The frame buffer object entry points are declared only with the extension prototypes.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -154,4 +158,18 @@
     X(void, glPixelZoom, (GLfloat xfactor, GLfloat yfactor), (xfactor, yfactor), "ff")             \
     X(void, glPixelStorei, (GLenum pname, GLint param), (pname, param), "ei")                      \
     X(void, glReadBuffer, (GLenum mode), (mode), "e")                                              \
-    X(void, glDrawBuffer, (GLenum mode), (mode), "e")
+    X(void, glDrawBuffer, (GLenum mode), (mode), "e")                                              \
+    /* frame buffer objects (OpenGL 3.0 or ARB_framebuffer_object) */                              \
+    X(void, glGenFramebuffers, (GLsizei n, GLuint * ids), (n, ids), "ip")                          \
+    X(void, glDeleteFramebuffers, (GLsizei n, const GLuint* ids), (n, ids), "ip")                  \
+    X(void, glBindFramebuffer, (GLenum target, GLuint id), (target, id), "eu")                     \
+    X(GLenum, glCheckFramebufferStatus, (GLenum target), (target), "e")                            \
+    X(void, glGenRenderbuffers, (GLsizei n, GLuint * ids), (n, ids), "ip")                         \
+    X(void, glDeleteRenderbuffers, (GLsizei n, const GLuint* ids), (n, ids), "ip")                 \
+    X(void, glBindRenderbuffer, (GLenum target, GLuint id), (target, id), "eu")                    \
+    X(void, glRenderbufferStorage,                                                                 \
+      (GLenum target, GLenum internalformat, GLsizei width, GLsizei height),                       \
+      (target, internalformat, width, height), "eeii")                                             \
+    X(void, glFramebufferRenderbuffer,                                                             \
+      (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer),          \
+      (target, attachment, renderbuffertarget, renderbuffer), "eeeu")
