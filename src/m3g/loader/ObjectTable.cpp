@@ -1,0 +1,39 @@
+// Reference resolution of a scene file: index 0 is none, 1 would be the header (never stored),
+// 2 + k the k-th object read; every resolved object is marked so it is not a root.
+#include "m3g/loader/private/ObjectTable.h"
+
+namespace javax::microedition::m3g::loader {
+
+using java::lang::Array;
+using java::lang::String;
+
+void ObjectTable::add(std::shared_ptr<Object3D> object) {
+    m_objects.push_back(std::move(object));
+    m_marks.push_back(Mark::NotReferenced);
+}
+
+std::shared_ptr<Object3D> ObjectTable::resolve(std::int64_t index) {
+    if (index == 0) {
+        return nullptr;
+    }
+    // Values from 2^31 up are negative indices to the format's 32-bit readers.
+    const std::int64_t slot = index - 2;
+    if (index < 2 || index > 0x7FFFFFFF || slot >= static_cast<std::int64_t>(m_objects.size())) {
+        throw java::lang::IllegalArgumentException("Invalid reference index [" + m_fileName + "].");
+    }
+    const auto k = static_cast<std::size_t>(slot);
+    m_marks[k] = Mark::Referenced;
+    return m_objects[k];
+}
+
+Array<std::shared_ptr<Object3D>> ObjectTable::unreferenced() const {
+    std::vector<std::shared_ptr<Object3D>> roots;
+    for (std::size_t k = 0; k < m_objects.size(); ++k) {
+        if (m_marks[k] == Mark::NotReferenced) {
+            roots.push_back(m_objects[k]);
+        }
+    }
+    return Array<std::shared_ptr<Object3D>>(roots);
+}
+
+} // namespace javax::microedition::m3g::loader
