@@ -326,6 +326,29 @@ TEST(LoaderFile, CountsBeyondTheRecordFailBeforeAllocating) {
         "Image too large [null].");
 }
 
+// Groups nested `depth` deep, each the only child of the next, in one compressed section.
+SceneWriter nestedGroups(int depth) {
+    std::vector<Record> records;
+    for (int level = 0; level < depth; ++level) {
+        FieldWriter group;
+        group.object3D().noTransform().plainNode();
+        if (level == 0) {
+            group.int32(0);
+        } else {
+            group.int32(1).int32(level + 1);
+        }
+        records.push_back({GROUP, group.bytes(), {}});
+    }
+    return SceneWriter().header().section(records, zlib());
+}
+
+TEST(LoaderFile, SceneGraphDepthIsBounded) {
+    EXPECT_EQ(loadBytes(nestedGroups(1000)).length(), 1);
+    // Much deeper graphs exhaust the stack of whatever walks or frees them (200,000 levels, a
+    // file of a few hundred kilobytes, crashed the process while the roots were freed).
+    EXPECT_EQ(ioMessageOf(nestedGroups(1001)), "Scene graph too deep [null].");
+}
+
 TEST(LoaderFile, OtherErrorsBecomeLoadErrors) {
     EXPECT_EQ(ioMessageOf(SceneWriter().header().section({appearance(0, 0, 64)})),
               "Load error java.lang.IndexOutOfBoundsException: layer 64");

@@ -125,7 +125,7 @@ std::shared_ptr<Transform> FieldReader::readMatrix() {
 void FieldReader::requireRemaining(std::int64_t count, std::int64_t entryBytes) const {
     const std::int64_t end = std::min<std::int64_t>(m_recordEnd, std::int64_t(m_data.size()));
     const std::int64_t left = std::max<std::int64_t>(0, end - m_position);
-    if (count < 0 || (count > 0 && entryBytes > 0 && count > left / entryBytes)) {
+    if (count < 0 || count > 0x7FFFFFFF || (entryBytes > 0 && count > left / entryBytes)) {
         throw IOException(inFile("Object length mismatch"));
     }
 }
@@ -137,6 +137,9 @@ jint FieldReader::readCount(std::int64_t entryBytes) {
 }
 
 std::span<const std::uint8_t> FieldReader::take(std::int64_t n) {
+    if (n == 0) {
+        return {}; // the position may lie past the end of the data
+    }
     const auto bytes =
         m_data.subspan(static_cast<std::size_t>(m_position), static_cast<std::size_t>(n));
     m_position += n;

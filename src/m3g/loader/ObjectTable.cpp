@@ -2,10 +2,20 @@
 // 2 + k the k-th object read; every resolved object is marked so it is not a root.
 #include "m3g/loader/private/ObjectTable.h"
 
+#include "java/io/IOException.h"
+
 namespace javax::microedition::m3g::loader {
 
 using java::lang::Array;
 using java::lang::String;
+
+namespace {
+
+// Real scenes nest a few dozen levels (bone chains); a thousand leaves room and keeps the
+// recursion of destruction, animation and drawing far inside a thread's stack.
+constexpr jint MAX_SCENE_DEPTH = 1000;
+
+} // namespace
 
 void ObjectTable::add(std::shared_ptr<Object3D> object) {
     m_objects.push_back(std::move(object));
@@ -24,6 +34,20 @@ std::shared_ptr<Object3D> ObjectTable::resolve(std::int64_t index) {
     const auto k = static_cast<std::size_t>(slot);
     m_marks[k] = Mark::Referenced;
     return m_objects[k];
+}
+
+jint ObjectTable::heightOf(const Object3D* node) const {
+    const auto found = m_heights.find(node);
+    return found == m_heights.end() ? 1 : found->second;
+}
+
+void ObjectTable::setHeight(const Object3D* node, jint height) {
+    if (height > MAX_SCENE_DEPTH) {
+        throw java::io::IOException("Scene graph too deep [" + m_fileName + "].");
+    }
+    if (height > 1) {
+        m_heights[node] = height;
+    }
 }
 
 Array<std::shared_ptr<Object3D>> ObjectTable::unreferenced() const {

@@ -7,6 +7,8 @@
 #include "m3g/Group.h"
 #include "m3g/Node.h"
 
+#include <algorithm>
+
 namespace javax::microedition::m3g::loader {
 
 using java::lang::Array;
@@ -145,9 +147,13 @@ RecordReader::NodeParts RecordReader::readNodeParts(Node* target) {
 
 void RecordReader::readGroupPart(Group& group) {
     const jint childCount = m_in.readCount(4);
+    jint height = 1;
     for (jint i = 0; i < childCount; ++i) {
-        group.addChild(readReference<Node>());
+        const auto child = readReference<Node>();
+        group.addChild(child);
+        height = std::max(height, 1 + m_objects.heightOf(child.get()));
     }
+    m_objects.setHeight(&group, height);
 }
 
 void RecordReader::applyObject3DPart(const Object3DPart& part, Object3D& object) {

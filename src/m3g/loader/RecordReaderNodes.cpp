@@ -132,6 +132,8 @@ std::shared_ptr<Object3D> RecordReader::readSkinnedMesh() {
     }
     auto mesh = std::make_shared<SkinnedMesh>(fields.vertices, fields.submeshes, fields.appearances,
                                               skeleton);
+    // The mesh adopts the skeleton as its child.
+    m_objects.setHeight(mesh.get(), 1 + m_objects.heightOf(skeleton.get()));
     for (const Bone& bone : bones) {
         mesh->addTransform(bone.node, bone.weight, bone.firstVertex, bone.vertexCount);
     }

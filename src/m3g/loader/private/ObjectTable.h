@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace javax::microedition::m3g::loader {
@@ -21,6 +22,12 @@ public:
     // Index 0 is none, 2 + k is object k, which is marked as referenced (for good, even if
     // the referring object fails later). Anything else is an IllegalArgumentException.
     std::shared_ptr<Object3D> resolve(std::int64_t index);
+    // The height of the scene graph a node read from this file carries (1 without children).
+    jint heightOf(const Object3D* node) const;
+    // Records the height of a node that has taken its children; an IOException when the
+    // graph would be deeper than any scene needs, as everything that walks or frees a scene
+    // graph recurses once per level.
+    void setHeight(const Object3D* node, jint height);
     // The objects nothing in the file refers to, in reading order.
     java::lang::Array<std::shared_ptr<Object3D>> unreferenced() const;
 
@@ -30,6 +37,7 @@ private:
     const java::lang::String& m_fileName;
     std::vector<std::shared_ptr<Object3D>> m_objects;
     std::vector<Mark> m_marks;
+    std::unordered_map<const Object3D*, jint> m_heights; // nodes with children only
 };
 
 } // namespace javax::microedition::m3g::loader
