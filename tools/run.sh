@@ -10,10 +10,18 @@ cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -D
 cmake --build "$here/build-release" --target korvexemu
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(-canvas 240 320 -zoom 2)
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run: no display found; running headless for 600 frames." \
-         "On a desktop, run $here/build-release/src/game/korvexemu to get a window."
-    args=(-headless -frames 600 "${args[@]}")
-fi
 cd "$here/build-release/src/game"
-exec ./korvexemu "${args[@]}"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec ./korvexemu "${args[@]}"
+fi
+echo "run: no display found; running headless for 600 frames." \
+     "On a desktop, run $here/build-release/src/game/korvexemu to get a window."
+before="$(ls Screenshots 2>/dev/null || true)"
+status=0
+./korvexemu -headless -frames 600 -screenshots 600 "${args[@]}" || status=$?
+for shot in Screenshots/shot_*.png; do
+    if [ -e "$shot" ] && ! grep -qxF "${shot#Screenshots/}" <<<"$before"; then
+        echo "run: the last frame is in $PWD/$shot"
+    fi
+done
+exit "$status"

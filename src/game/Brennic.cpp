@@ -17,7 +17,7 @@ void Brennic::startApp() {
         return;
     }
     m_tasks = std::make_shared<SerialTasks>(this);
-    auto art = std::make_shared<Art>(kxemu::Emulator::canvasWidth);
+    auto art = std::make_shared<Art>();
     if (kxemu::Emulator* emulator = kxemu::Emulator::getEmulator()) {
         emulator->setIcon(art->icon);
     }

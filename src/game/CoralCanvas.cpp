@@ -32,11 +32,14 @@ void CoralCanvas::start() {
 }
 
 void CoralCanvas::loop() {
-    std::shared_ptr<javax::microedition::lcdui::Graphics> g = getGraphics();
     jlong deadline = System::nanoTime();
     for (;;) {
+        // Turning the screen swaps its size and gives it a new buffer.
+        m_game->resize(getWidth(), getHeight());
         m_game->step(m_input.take());
-        m_painter->paint(*g, *m_game);
+        if (const std::shared_ptr<javax::microedition::lcdui::Graphics> g = getGraphics()) {
+            m_painter->paint(*g, *m_game);
+        }
         flushGraphics();
         if (m_game->hidden()) {
             Thread::sleep(kHiddenFrameMillis);

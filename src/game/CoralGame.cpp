@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr jint kMenuTopFromCentre = 6;
 // The pointer steers when it is this far to the side of the fish.
 constexpr jint kPointerDeadZone = 10;
 
@@ -17,15 +16,24 @@ bool anyPressed(const InputFrame& input, jint buttons) {
 CoralGame::CoralGame(jint width, jint height, std::shared_ptr<GameStore> store,
                      std::shared_ptr<SoundBoard> sound, std::shared_ptr<SerialTasks> tasks,
                      std::function<void()> exitGame)
-    : m_width(width), m_height(height), m_store(std::move(store)), m_sound(std::move(sound)),
+    : m_layout(width, height), m_store(std::move(store)), m_sound(std::move(sound)),
       m_tasks(std::move(tasks)), m_exitGame(std::move(exitGame)),
       m_settings(m_store->loadSettings()), m_scores(m_store->loadScores()) {
     m_sound->setEnabled(m_settings.sound);
     m_sound->play(SoundBoard::Cue::MusicOn);
 }
 
-jint CoralGame::menuItemY(jint item) const {
-    return m_height / 2 + kMenuTopFromCentre + item * MENU_ITEM_HEIGHT;
+void CoralGame::resize(jint width, jint height) {
+    if (width == m_layout.width() && height == m_layout.height()) {
+        return;
+    }
+    m_layout = ScreenLayout(width, height);
+    if (m_reef) {
+        m_reef->resize(width, height);
+    }
+    if (m_screen == Screen::Play) {
+        pause(false);
+    }
 }
 
 void CoralGame::step(const InputFrame& input) {
@@ -66,9 +74,10 @@ void CoralGame::stepTitle(const InputFrame& input) {
     m_menu = ((m_menu + move) % MENU_COUNT + MENU_COUNT) % MENU_COUNT;
     if (input.tapped) {
         for (jint item = 0; item < MENU_COUNT; ++item) {
-            const jint top = menuItemY(item);
-            if (input.tapY >= top && input.tapY < top + MENU_ITEM_HEIGHT &&
-                input.tapX >= menuItemX() && input.tapX < menuItemX() + MENU_ITEM_WIDTH) {
+            const jint top = m_layout.menuItemY(item);
+            const jint left = m_layout.menuItemX();
+            if (input.tapY >= top && input.tapY < top + m_layout.menuItemHeight() &&
+                input.tapX >= left && input.tapX < left + m_layout.menuItemWidth()) {
                 m_menu = item;
                 choose(item);
                 return;
@@ -108,7 +117,7 @@ void CoralGame::toggleSound() {
 }
 
 void CoralGame::startRound() {
-    m_reef.emplace(m_width, m_height, m_random.nextLong());
+    m_reef.emplace(width(), height(), m_random.nextLong());
     m_pausedByHiding = false;
     m_sound->play(SoundBoard::Cue::MusicOn);
     show(Screen::Play);
@@ -116,15 +125,11 @@ void CoralGame::startRound() {
 
 void CoralGame::stepPlay(const InputFrame& input) {
     if (m_hidden) {
-        m_pausedByHiding = true;
-        m_sound->play(SoundBoard::Cue::MusicOff);
-        show(Screen::Paused);
+        pause(true);
         return;
     }
     if (anyPressed(input, GameInput::BACK | GameInput::PAUSE) || input.rightClicked) {
-        m_pausedByHiding = false;
-        m_sound->play(SoundBoard::Cue::MusicOff);
-        show(Screen::Paused);
+        pause(false);
         return;
     }
     const jint events = m_reef->step(steering(input));
@@ -132,6 +137,12 @@ void CoralGame::stepPlay(const InputFrame& input) {
     if (m_reef->over()) {
         endRound();
     }
+}
+
+void CoralGame::pause(bool byHiding) {
+    m_pausedByHiding = byHiding;
+    m_sound->play(SoundBoard::Cue::MusicOff);
+    show(Screen::Paused);
 }
 
 jint CoralGame::steering(const InputFrame& input) const {

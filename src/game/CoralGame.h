@@ -8,6 +8,7 @@
 #include "game/GameStore.h"
 #include "game/Reef.h"
 #include "game/ScoreTable.h"
+#include "game/ScreenLayout.h"
 #include "game/SerialTasks.h"
 #include "game/SoundBoard.h"
 #include "java/util.h"
@@ -25,9 +26,7 @@ public:
     static constexpr jint MENU_SCORES = 1;
     static constexpr jint MENU_SOUND = 2;
     static constexpr jint MENU_EXIT = 3;
-    static constexpr jint MENU_COUNT = 4;
-    static constexpr jint MENU_ITEM_HEIGHT = 24;
-    static constexpr jint MENU_ITEM_WIDTH = 150;
+    static constexpr jint MENU_COUNT = ScreenLayout::MENU_COUNT;
     // Frames the end of a round is shown before a key leaves it, so a key still held from
     // play does not skip it.
     static constexpr jint GAME_OVER_HOLD = 40;
@@ -39,14 +38,18 @@ public:
 
     // One frame.
     void step(const InputFrame& input);
+    // The screen is now width x height (it was turned): the screens are laid out afresh and
+    // a round in play pauses, so the player can find the fish again.
+    void resize(jint width, jint height);
     // The window lost or regained the user (hideNotify / showNotify, window thread): a round
     // in play pauses while hidden and goes on when shown again.
     void setHidden(bool hidden) { m_hidden = hidden; }
     bool hidden() const { return m_hidden; }
 
     Screen screen() const { return m_screen; }
-    jint width() const { return m_width; }
-    jint height() const { return m_height; }
+    jint width() const { return m_layout.width(); }
+    jint height() const { return m_layout.height(); }
+    const ScreenLayout& layout() const { return m_layout; }
     // The round in play, paused or just ended; none before the first round.
     const Reef* reef() const { return m_reef ? &*m_reef : nullptr; }
     jint menuSelection() const { return m_menu; }
@@ -58,13 +61,8 @@ public:
     jint ticks() const { return m_ticks; }
     jint framesOnScreen() const { return m_framesOnScreen; }
 
-    // Top of menu item `item` on the title screen.
-    jint menuItemY(jint item) const;
-    jint menuItemX() const { return (m_width - MENU_ITEM_WIDTH) / 2; }
-
 private:
-    jint m_width;
-    jint m_height;
+    ScreenLayout m_layout;
     std::shared_ptr<GameStore> m_store;
     std::shared_ptr<SoundBoard> m_sound;
     std::shared_ptr<SerialTasks> m_tasks;
@@ -89,6 +87,8 @@ private:
     void stepScores(const InputFrame& input);
     void choose(jint item);
     void startRound();
+    // A round pauses; one paused by hiding the window goes on by itself when it is shown.
+    void pause(bool byHiding);
     void endRound();
     void toggleSound();
     jint steering(const InputFrame& input) const;

@@ -25,7 +25,9 @@ constexpr jfloat kCreepFastest = 0.8f;
 
 } // namespace
 
-Reef::Reef(jint width, jint height, jlong seed) : m_width(width), m_height(height), m_random(seed) {
+Reef::Reef(jint width, jint height, jlong seed)
+    : m_width(width), m_height(height), m_seabedY(static_cast<jfloat>(height - SEABED_HEIGHT)),
+      m_random(seed) {
     const jfloat startLedgeY = static_cast<jfloat>(height - SEABED_HEIGHT - 28);
     Ledge start;
     start.tiles = 5;
@@ -42,6 +44,24 @@ Reef::Reef(jint width, jint height, jlong seed) : m_width(width), m_height(heigh
         addBubble(m_random.nextFloat() * static_cast<jfloat>(width),
                   m_random.nextFloat() * static_cast<jfloat>(height), 0.4f);
     }
+}
+
+void Reef::resize(jint width, jint height) {
+    const jfloat share = (m_fish.y - m_cameraY) / static_cast<jfloat>(m_height);
+    m_width = width;
+    m_height = height;
+    // Below the sea floor there is nothing to show.
+    const jfloat lowest = m_seabedY + static_cast<jfloat>(SEABED_HEIGHT - height);
+    m_cameraY = std::min(m_fish.y - share * static_cast<jfloat>(height), lowest);
+    for (Ledge& ledge : m_ledges) {
+        const auto right = static_cast<jfloat>(std::max(width - ledgeWidth(ledge), 0));
+        ledge.x = std::clamp(ledge.x, 0.0f, right);
+    }
+    const auto edge = static_cast<jfloat>(width);
+    for (Pearl& pearl : m_pearls) {
+        pearl.x = std::clamp(pearl.x, 0.0f, edge);
+    }
+    m_fish.x = std::clamp(m_fish.x, 0.0f, edge);
 }
 
 jint Reef::step(jint steer) {

@@ -77,6 +77,10 @@ public:
     // A round on a width x height screen; `seed` lays out the ledges.
     Reef(jint width, jint height, jlong seed);
 
+    // The screen turned or changed size: the fish keeps its place on the screen (as a share
+    // of its height), and ledges and pearls beyond the new right edge are pulled in.
+    void resize(jint width, jint height);
+
     // One frame with the fish steered left (-1), right (+1) or not at all (0); returns the
     // EVENT_ bits of what happened. Nothing moves any more once the fish has fallen.
     jint step(jint steer);
@@ -97,7 +101,7 @@ public:
     // World y of the screen's top row.
     jfloat cameraY() const { return m_cameraY; }
     // World y of the top of the sea floor, which lies at the bottom of the first screen.
-    jfloat seabedY() const { return static_cast<jfloat>(m_height - SEABED_HEIGHT); }
+    jfloat seabedY() const { return m_seabedY; }
     jint width() const { return m_width; }
     jint height() const { return m_height; }
 
@@ -110,6 +114,7 @@ private:
 
     jint m_width;
     jint m_height;
+    jfloat m_seabedY;
     java::util::Random m_random;
     Fish m_fish;
     std::vector<Ledge> m_ledges;

@@ -1,5 +1,5 @@
-// Draws each screen of Coral Leap: the title with its menu, the score line over a round, the
-// pause card, the end of a round and the high-score table.
+// Draws each screen of Coral Leap where the game's ScreenLayout puts its parts: the title with
+// its menu, the score line over a round, the pause card, the end of a round and the table.
 #pragma once
 
 #include "game/Art.h"
@@ -22,13 +22,28 @@ public:
     // Builds the title lettering (needs the fonts, so call it once the host has started).
     explicit ScreenPainter(std::shared_ptr<Art> art);
 
-    void paint(javax::microedition::lcdui::Graphics& g, const CoralGame& game) const;
+    // Makes new cards first when the screen has changed size.
+    void paint(javax::microedition::lcdui::Graphics& g, const CoralGame& game);
 
 private:
+    // The see-through cards cut to one screen size.
+    struct Cards {
+        jint screenWidth = 0;
+        jint screenHeight = 0;
+        std::shared_ptr<javax::microedition::lcdui::Image> menu;
+        std::shared_ptr<javax::microedition::lcdui::Image> strip;
+        std::shared_ptr<javax::microedition::lcdui::Image> pause;
+        std::shared_ptr<javax::microedition::lcdui::Image> gameOver;
+        std::shared_ptr<javax::microedition::lcdui::Image> scores;
+    };
+
     std::shared_ptr<Art> m_art;
     ReefPainter m_reef;
     std::shared_ptr<javax::microedition::lcdui::Image> m_logoCoral;
     std::shared_ptr<javax::microedition::lcdui::Image> m_logoLeap;
+    Cards m_cards;
+
+    void cutCards(const ScreenLayout& layout);
 
     void paintTitle(javax::microedition::lcdui::Graphics& g, const CoralGame& game) const;
     void paintMenu(javax::microedition::lcdui::Graphics& g, const CoralGame& game) const;
@@ -36,11 +51,10 @@ private:
     void paintPause(javax::microedition::lcdui::Graphics& g, const CoralGame& game) const;
     void paintGameOver(javax::microedition::lcdui::Graphics& g, const CoralGame& game) const;
     void paintScores(javax::microedition::lcdui::Graphics& g, const CoralGame& game) const;
-    // The table's rows from y down; the row `highlight` stands out.
-    void paintTable(javax::microedition::lcdui::Graphics& g, const ScoreTable& table, jint x,
-                    jint y, jint width, jint highlight, bool blinkOn) const;
-    // A card centred across the screen with its top at `top`.
-    void paintCard(javax::microedition::lcdui::Graphics& g, jint screenWidth, jint top) const;
+    // The table's rows on `card`; the row `highlight` stands out.
+    void paintTable(javax::microedition::lcdui::Graphics& g, const ScoreTable& table,
+                    const ScreenLayout& layout, const CardRows& card, jint highlight,
+                    bool blinkOn) const;
     static void paintSoftKeys(javax::microedition::lcdui::Graphics& g, const CoralGame& game,
                               const java::lang::String& left, const java::lang::String& right);
 };

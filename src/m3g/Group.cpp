@@ -3,6 +3,7 @@
 #include "m3g/Group.h"
 
 #include "m3g/Debug.h"
+#include "m3g/SkinnedMesh.h"
 #include "m3g/World.h"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ void Group::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const
 }
 
 std::shared_ptr<Object3D> Group::createClone() const {
+    // A skeleton cannot live without its mesh: duplicating it duplicates the whole mesh.
+    if (const auto* mesh = dynamic_cast<const SkinnedMesh*>(getParentNode())) {
+        return std::static_pointer_cast<SkinnedMesh>(mesh->duplicate())->getSkeleton();
+    }
     auto duplicate = std::make_shared<Group>();
     copyGroupInto(duplicate);
     return duplicate;

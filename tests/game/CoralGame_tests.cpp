@@ -77,14 +77,15 @@ TEST_F(CoralGameTest, TheMenuWrapsAroundAndLeadsToEachScreen) {
 }
 
 TEST_F(CoralGameTest, TappingAMenuItemChoosesIt) {
-    const jint x = m_game->menuItemX() + CoralGame::MENU_ITEM_WIDTH / 2;
-    tap(x, m_game->menuItemY(CoralGame::MENU_SCORES) + 2);
+    const ScreenLayout& layout = m_game->layout();
+    const jint x = layout.menuItemX() + layout.menuItemWidth() / 2;
+    tap(x, layout.menuItemY(CoralGame::MENU_SCORES) + 2);
     EXPECT_EQ(m_game->screen(), CoralGame::Screen::Scores);
     tap(0, 0);
     EXPECT_EQ(m_game->screen(), CoralGame::Screen::Title);
-    tap(m_game->menuItemX() - 5, m_game->menuItemY(CoralGame::MENU_PLAY) + 2);
+    tap(layout.menuItemX() - 5, layout.menuItemY(CoralGame::MENU_PLAY) + 2);
     EXPECT_EQ(m_game->screen(), CoralGame::Screen::Title) << "beside the items is no item";
-    tap(x, m_game->menuItemY(CoralGame::MENU_PLAY) + CoralGame::MENU_ITEM_HEIGHT - 1);
+    tap(x, layout.menuItemY(CoralGame::MENU_PLAY) + layout.menuItemHeight() - 1);
     EXPECT_EQ(m_game->screen(), CoralGame::Screen::Play);
 }
 
@@ -151,6 +152,28 @@ TEST_F(CoralGameTest, HidingTheWindowPausesAndShowingItResumes) {
     EXPECT_EQ(m_game->screen(), CoralGame::Screen::Play);
     idle(1);
     EXPECT_EQ(m_game->reef()->frames(), frames + 1);
+}
+
+TEST_F(CoralGameTest, TurningTheScreenLaysItOutAgainAndPausesARound) {
+    m_game->resize(kHeight, kWidth);
+    EXPECT_EQ(m_game->layout().width(), kHeight);
+    EXPECT_EQ(m_game->layout().height(), kWidth);
+    const ScreenLayout& layout = m_game->layout();
+    tap(layout.menuItemX() + 2, layout.menuItemY(CoralGame::MENU_PLAY) + 2);
+    ASSERT_EQ(m_game->screen(), CoralGame::Screen::Play) << "the menu is where it is drawn";
+    idle(30);
+    m_game->resize(kHeight, kWidth);
+    EXPECT_EQ(m_game->screen(), CoralGame::Screen::Play) << "the same size is no turn";
+
+    m_game->resize(kWidth, kHeight);
+    ASSERT_EQ(m_game->screen(), CoralGame::Screen::Paused);
+    EXPECT_EQ(m_game->reef()->width(), kWidth);
+    idle(20);
+    EXPECT_EQ(m_game->screen(), CoralGame::Screen::Paused) << "it waits for the player";
+    press(GameInput::FIRE);
+    ASSERT_EQ(m_game->screen(), CoralGame::Screen::Play);
+    playToTheEnd();
+    EXPECT_EQ(m_game->scores().count(), 1) << "the turned round still counts";
 }
 
 } // namespace

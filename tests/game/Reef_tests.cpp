@@ -163,3 +163,44 @@ TEST(Reef, TheReefAheadIsAlwaysLaidOut) {
 }
 
 } // namespace
+
+// A round whose screen turns (or changes size) mid-climb goes on: the fish stays on the new
+// screen, nothing is left beyond its right edge, and the round is not lost by the turn.
+TEST(Reef, TurningTheScreenKeepsTheFishInViewAndTheReefWithinTheEdges) {
+    struct Turn {
+        jint fromWidth, fromHeight, toWidth, toHeight;
+    };
+    for (const Turn turn : {Turn{240, 320, 320, 240}, Turn{320, 240, 240, 320},
+                            Turn{240, 320, 176, 208}, Turn{176, 208, 800, 600}}) {
+        SCOPED_TRACE(testing::Message() << turn.fromWidth << "x" << turn.fromHeight << " -> "
+                                        << turn.toWidth << "x" << turn.toHeight);
+        for (const jint climbFrames : {0, 400}) {
+            Reef reef(turn.fromWidth, turn.fromHeight, 7);
+            // Steer towards the right edge, where a wider screen's ledges lie.
+            for (jint frame = 0; frame < climbFrames && !reef.over(); ++frame) {
+                reef.step(frame % 90 < 45 ? 1 : 0);
+            }
+            if (reef.over()) {
+                continue;
+            }
+            const jfloat seabed = reef.seabedY();
+            reef.resize(turn.toWidth, turn.toHeight);
+            EXPECT_EQ(reef.width(), turn.toWidth);
+            EXPECT_EQ(reef.height(), turn.toHeight);
+            EXPECT_EQ(reef.seabedY(), seabed) << "the sea floor stays where it was";
+            const jfloat onScreen = reef.fish().y - reef.cameraY();
+            EXPECT_GE(onScreen, 0.0f);
+            EXPECT_LE(onScreen, static_cast<jfloat>(turn.toHeight));
+            for (const Ledge& ledge : reef.ledges()) {
+                EXPECT_GE(ledge.x, 0.0f);
+                EXPECT_LE(ledge.x + static_cast<jfloat>(Reef::ledgeWidth(ledge)),
+                          static_cast<jfloat>(turn.toWidth));
+            }
+            for (const Pearl& pearl : reef.pearls()) {
+                EXPECT_LE(pearl.x, static_cast<jfloat>(turn.toWidth));
+            }
+            reef.step(0);
+            EXPECT_FALSE(reef.over());
+        }
+    }
+}

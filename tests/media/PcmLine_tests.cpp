@@ -54,27 +54,51 @@ std::vector<std::int16_t> render(Mixer& mixer, int frames) {
 
 } // namespace
 
-TEST(Mixer, SumsInputsAndSaturates) {
+TEST(Mixer, SumsInputsAndLimitsLoudSumsBelowFullScale) {
     Mixer mixerObject(44100);
     Mixer* mixer = &mixerObject;
-    auto a = std::make_shared<ConstantInput>(0.25f);
-    auto b = std::make_shared<ConstantInput>(0.5f);
+    auto a = std::make_shared<ConstantInput>(0.125f);
+    auto b = std::make_shared<ConstantInput>(0.25f);
     EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, 0));
     mixer->add(a);
     mixer->add(b);
     mixer->add(b);
     EXPECT_EQ(mixer->inputCount(), 2);
-    EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, 24576));
+    // Below the knee the sum passes untouched.
+    EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, 12288));
+    // Above it, louder sums still come out louder, but none reaches full scale.
     auto loud = std::make_shared<ConstantInput>(0.5f);
     mixer->add(loud);
-    EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, 32767));
-    auto negative = std::make_shared<ConstantInput>(-3.0f);
+    const std::int16_t bent = render(*mixer, 4)[0];
+    EXPECT_GT(bent, 16384);
+    EXPECT_LT(bent, static_cast<std::int16_t>(0.875f * 32768.0f));
+    auto overload = std::make_shared<ConstantInput>(4.0f);
+    mixer->add(overload);
+    const std::int16_t top = render(*mixer, 4)[0];
+    EXPECT_GT(top, bent);
+    EXPECT_LT(top, 32767);
+    mixer->remove(overload.get());
+    auto negative = std::make_shared<ConstantInput>(-6.0f);
     mixer->add(negative);
-    EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, -32768));
+    const std::int16_t bottom = render(*mixer, 4)[0];
+    EXPECT_LT(bottom, -30000);
+    EXPECT_GT(bottom, -32768);
     mixer->remove(negative.get());
     mixer->remove(loud.get());
     mixer->remove(a.get());
-    EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, 16384));
+    EXPECT_EQ(render(*mixer, 4), std::vector<std::int16_t>(8, 8192));
+}
+
+TEST(Mixer, LimiterCurveIsContinuousAndRisingAtTheKnee) {
+    float previous = Mixer::softLimit(0.0f);
+    for (float x = 0.001f; x <= 8.0f; x += 0.001f) {
+        const float y = Mixer::softLimit(x);
+        ASSERT_GE(y, previous) << "at " << x;
+        ASSERT_LT(y - previous, 0.0011f) << "a step at " << x;
+        ASSERT_LE(y, Mixer::kLimiterCeiling) << "at " << x;
+        EXPECT_EQ(Mixer::softLimit(-x), -y);
+        previous = y;
+    }
 }
 
 TEST(Mixer, MonitorSeesEveryRenderedFrameInChunks) {

@@ -1,6 +1,7 @@
 #include "media/support/AudioRig.h"
 #include "midp/media.h"
 #include "midp/media/private/PlayerImplMP3.h"
+#include "platform/audio/private/Mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -201,11 +202,14 @@ TEST_F(SampledPlayer, LevelIsALinearVolume) {
         std::this_thread::sleep_for(30ms);
         return kxtest::peakOf(rig.recorded());
     };
-    const int full = peakAt(100);
-    ASSERT_GT(full, 15000);
+    // Levels that keep the sum under the mixer's limiter knee, where the mixer adds nothing.
+    const int base = peakAt(40);
+    ASSERT_GT(base, 6000);
+    ASSERT_LT(1.5 * base, kxemu::platform::audio::Mixer::kLimiterKnee * 32768);
     EXPECT_EQ(peakAt(0), 0);
-    EXPECT_NEAR(static_cast<double>(peakAt(50)) / full, 0.5, 0.01);
-    EXPECT_NEAR(static_cast<double>(peakAt(150)) / full, 1.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(peakAt(20)) / base, 0.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(peakAt(60)) / base, 1.5, 0.01);
+    EXPECT_GT(peakAt(150), peakAt(100));
 }
 
 TEST_F(SampledPlayer, StopWhenIdleOnlyLogsAndSetsPrefetched) {

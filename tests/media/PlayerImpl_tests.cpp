@@ -48,7 +48,7 @@ protected:
     }
     // Note bursts of the tune: its notes are 25 ms apart, its passes 150 ms.
     std::size_t passesHeard() const {
-        return kxtest::findBursts(rig.recorded(), rig.rateHz(), 1000, 100).size();
+        return kxtest::findBursts(rig.recorded(), rig.rateHz(), 5000, 100).size();
     }
     void TearDown() override {
         for (const auto& player : players) {

@@ -10,6 +10,11 @@ namespace kxemu::platform::audio {
 
 namespace {
 
+// FluidSynth's default gain (0.2) leaves General MIDI tunes some 14 dB under typical sampled
+// effects; at 1.0 a tune sits just below them, and the mixer's limiter takes care of the rare
+// chord that would go past full scale.
+constexpr double kSynthGain = 1.0;
+
 constexpr std::size_t kMaxIdleSynths = 2;
 
 // Synthesizers of every service in the process share FluidSynth's cache of loaded sound fonts,
@@ -59,6 +64,7 @@ MidiServiceCore::MidiServiceCore(int sampleRateHz, std::string soundFontPath)
         fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRateHz);
         fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
         fluid_settings_setint(m_settings, "synth.polyphony", 64);
+        fluid_settings_setnum(m_settings, "synth.gain", kSynthGain);
         fluid_settings_setstr(m_settings, "player.timing-source", "sample");
         fluid_settings_setint(m_settings, "player.reset-synth", 1);
     }

@@ -1,10 +1,24 @@
-// Summing is done in float so that several loud inputs clip once, at the end, instead of
-// wrapping around; the accumulator is sized once so the audio thread never allocates.
+// Summing is done in float, and the sum goes through a soft limiter before it becomes 16-bit,
+// so loud inputs that overlap are squashed smoothly instead of being cut flat at full scale;
+// the accumulator is sized once so the audio thread never allocates.
 #include "platform/audio/private/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kxemu::platform::audio {
+
+float Mixer::softLimit(float sample) {
+    const float magnitude = std::fabs(sample);
+    if (magnitude <= kLimiterKnee) {
+        return sample;
+    }
+    // tanh leaves the knee with slope 1, so the bend adds no edge, and never reaches 1: the
+    // output approaches the ceiling however loud the sum gets.
+    const float room = kLimiterCeiling - kLimiterKnee;
+    return std::copysign(kLimiterKnee + room * std::tanh((magnitude - kLimiterKnee) / room),
+                         sample);
+}
 
 Mixer::Mixer(int sampleRateHz)
     : m_sampleRateHz(sampleRateHz),
@@ -63,7 +77,7 @@ void Mixer::renderChunk(std::int16_t* out, int frames) {
         input->mixInto(acc, frames);
     }
     for (std::size_t i = 0; i < samples; ++i) {
-        const float scaled = std::clamp(acc[i] * 32768.0f, -32768.0f, 32767.0f);
+        const float scaled = softLimit(acc[i]) * 32768.0f;
         out[i] = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     }
 }

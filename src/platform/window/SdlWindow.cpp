@@ -92,10 +92,14 @@ bool SdlWindow::open(bool headless, std::string& error) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        // Without this SDL backs the window surface with an OpenGL renderer, which costs a
-        // quarter of a second of Mesa start-up before the first frame and buys nothing here.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    // The window surface stays in shared memory that the display server copies from (XShm on
+    // X11, wl_shm on Wayland). SDL would otherwise back it with an OpenGL renderer: a quarter
+    // of a second of Mesa start-up, and on software OpenGL (llvmpipe) about 18 % of a core
+    // more at 60 frames per second to upload and draw the frame. The frame is already scaled
+    // in software, so OpenGL adds nothing. SDL_FRAMEBUFFER_ACCELERATION in the environment
+    // still wins over this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;

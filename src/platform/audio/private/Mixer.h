@@ -17,6 +17,11 @@ public:
     // Inputs are asked for at most this many frames per call; render() splits longer periods.
     static constexpr int kMaxChunkFrames = 1024;
     static constexpr int kChannels = 2;
+    // The limiter passes samples up to the knee (-6 dBFS) unchanged and bends louder ones
+    // towards the ceiling (-0.18 dBFS), which no output sample reaches.
+    static constexpr float kLimiterKnee = 0.5f;
+    static constexpr float kLimiterCeiling = 0.98f;
+    static float softLimit(float sample);
 
     explicit Mixer(int sampleRateHz);
     Mixer(const Mixer&) = delete;
@@ -31,7 +36,7 @@ public:
     int inputCount() const;
 
     // Renders `frames` stereo frames into `out` (2 * frames samples): the sum of all inputs,
-    // saturated to 16 bits. Called by the audio output on its own thread.
+    // through the soft limiter, in 16 bits. Called by the audio output on its own thread.
     void render(std::int16_t* out, int frames);
 
     // Observes every rendered period on the audio thread, after mixing (tests and benchmarks

@@ -20,6 +20,26 @@ bool isNativeLayout(const SDL_Surface* surface) {
            format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu;
 }
 
+// Writes the first `width` pixels of a row scaled by `zoom`, opaque: each source pixel becomes
+// `zoom` copies. Walking the source rather than dividing every output x by the zoom keeps a
+// division out of a loop that runs for every row of every frame.
+void widenRow(std::uint32_t* out, const std::uint32_t* src, int width, int zoom) {
+    if (zoom == 1) {
+        for (int x = 0; x < width; ++x) {
+            out[x] = src[x] | kOpaque;
+        }
+        return;
+    }
+    int x = 0;
+    for (int i = 0; x < width; ++i) {
+        const std::uint32_t pixel = src[i] | kOpaque;
+        const int end = std::min(x + zoom, width);
+        for (; x < end; ++x) {
+            out[x] = pixel;
+        }
+    }
+}
+
 // Writes `frame` scaled by `zoom` into the top-left corner of `dst` (clipped to it).
 void scaleInto(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight, const Surface& frame,
                int zoom) {
@@ -29,15 +49,7 @@ void scaleInto(std::uint32_t* dst, int dstPitch, int dstWidth, int dstHeight, co
     for (int y = 0; y < coveredHeight; y += zoom) {
         const std::uint32_t* src = frame.row(y / zoom);
         std::uint32_t* out = dst + static_cast<std::size_t>(y) * dstPitch;
-        if (zoom == 1) {
-            for (int x = 0; x < coveredWidth; ++x) {
-                out[x] = src[x] | kOpaque;
-            }
-            continue;
-        }
-        for (int x = 0; x < coveredWidth; ++x) {
-            out[x] = src[x / zoom] | kOpaque;
-        }
+        widenRow(out, src, coveredWidth, zoom);
         const int copies = std::min(zoom, coveredHeight - y);
         for (int k = 1; k < copies; ++k) {
             std::memcpy(out + static_cast<std::size_t>(k) * dstPitch, out, rowBytes);
