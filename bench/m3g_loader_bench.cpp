@@ -1,6 +1,8 @@
-// Loading the largest corpus scene file (dm3g-test.m3g: zlib sections, a skinned mesh, 23
-// animation tracks) from memory, against a baseline that only walks its sections, sums each
-// with Adler-32 and inflates the compressed ones: the least any loader of the file must do.
+// Loading corpus scene files from memory, against a baseline that only walks their sections,
+// sums each with Adler-32 and inflates the compressed ones: the least any loader must do.
+// /0 is the largest file, dm3g-test.m3g (zlib sections, a skinned mesh with 2,249 bone
+// references, 23 animation tracks); /1 is wz-teapot.m3g (zlib, one textured mesh, no skin),
+// which shows the loader's own cost without the skinned mesh's bone table.
 #include "core/Log.h"
 #include "m3g/Loader.h"
 
@@ -18,18 +20,22 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Empty when the corpus is absent.
-const Bytes& sceneFile() {
-    static const Bytes file = [] {
-        std::ifstream in(std::string(KX_CORPUS_DIR) + "/m3g/dm3g-test.m3g", std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }();
-    return file;
+const char* const SCENES[] = {"dm3g-test.m3g", "wz-teapot.m3g"};
+
+Bytes readScene(const char* name) {
+    std::ifstream in(std::string(KX_CORPUS_DIR) + "/m3g/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The scene of the benchmark's argument; empty when the corpus is absent.
+const Bytes& sceneFile(const benchmark::State& state) {
+    static const Bytes files[] = {readScene(SCENES[0]), readScene(SCENES[1])};
+    return files[state.range(0)];
 }
 
 bool ready(benchmark::State& state) {
-    if (sceneFile().empty()) {
-        state.SkipWithError("corpus file m3g/dm3g-test.m3g not found");
+    if (sceneFile(state).empty()) {
+        state.SkipWithError("corpus scene file not found");
         return false;
     }
     return true;
@@ -45,7 +51,7 @@ void BM_LoadScene(benchmark::State& state) {
         return;
     }
     kxemu::Log::setOutputSink([](bool, const std::string&) {});
-    const Bytes& file = sceneFile();
+    const Bytes& file = sceneFile(state);
     const java::lang::Array<jbyte> data(reinterpret_cast<const jbyte*>(file.data()),
                                         reinterpret_cast<const jbyte*>(file.data() + file.size()));
     for (auto _ : state) {
@@ -59,7 +65,7 @@ void BM_LoadScene_Baseline(benchmark::State& state) {
     if (!ready(state)) {
         return;
     }
-    const Bytes& file = sceneFile();
+    const Bytes& file = sceneFile(state);
     std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     Bytes data;
@@ -82,7 +88,7 @@ void BM_LoadScene_Baseline(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
-BENCHMARK(BM_LoadScene)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadScene_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadScene)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadScene_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
