@@ -1,7 +1,6 @@
 // Every scene file of the corpus loads by name (external pictures beside it) and matches what
 // an independent reader found in it: roots, objects by type, mesh vertex, submesh and triangle
 // counts, and image formats and sizes.
-#include "m3g/Loader.h"
 #include "m3g/m3g.h"
 #include "m3gload/support/Json.h"
 #include "m3gload/support/TestResources.h"

@@ -8,13 +8,12 @@
 #include "m3g/Loader.h"
 #include "m3g/Material.h"
 #include "m3g/PolygonMode.h"
+#include "m3gload/support/Loading.h"
 #include "m3gload/support/SceneWriter.h"
 #include "m3gload/support/TestResources.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace javax::microedition::m3g;
 using namespace kxemu::test;
@@ -23,23 +22,6 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 namespace {
-
-using Roots = Array<std::shared_ptr<Object3D>>;
-
-Roots loadBytes(const SceneWriter& file) {
-    return Loader::load(file.array(), 0);
-}
-
-// The message of the IOException that `load` must throw.
-std::string ioMessage(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const java::io::IOException& error) {
-        return error.getMessage().toStdString();
-    }
-    ADD_FAILURE() << "the load did not fail with an IOException";
-    return {};
-}
 
 std::string ioMessageOf(const SceneWriter& file) {
     return ioMessage([&] { loadBytes(file); });
@@ -315,10 +297,10 @@ TEST(LoaderFile, CountsBeyondTheRecordFailBeforeAllocating) {
     manyKeyframes.int32(4).int32(0x10000000);
     FieldWriter hugeMutableImage;
     hugeMutableImage.object3D().byte(Image2D::RGBA).boolean(true).int32(60000).int32(60000);
-    for (const Record& record :
+    for (const Record& hostile :
          {Record{MATERIAL, manyTracks.bytes(), {}}, Record{MATERIAL, hugeParameter.bytes(), {}},
           Record{KEYFRAME_SEQUENCE, manyKeyframes.bytes(), {}}}) {
-        EXPECT_EQ(ioMessageOf(SceneWriter().header().section({record})),
+        EXPECT_EQ(ioMessageOf(SceneWriter().header().section({hostile})),
                   "Object length mismatch [null].");
     }
     EXPECT_EQ(

@@ -1,8 +1,7 @@
 // The node records: cameras of every projection, lights of every mode, meshes (plain,
 // morphing, skinned) and sprites, with their shared node parts applied once they exist.
-#include "java/io/IOException.h"
-#include "m3g/Loader.h"
 #include "m3g/m3g.h"
+#include "m3gload/support/Loading.h"
 #include "m3gload/support/SceneWriter.h"
 
 #include <gmock/gmock.h>
@@ -15,25 +14,6 @@ using testing::ElementsAre;
 using testing::StartsWith;
 
 namespace {
-
-using Roots = Array<std::shared_ptr<Object3D>>;
-
-Roots load(const std::vector<Record>& records) {
-    return Loader::load(SceneWriter().header().section(records).array(), 0);
-}
-
-std::string failure(const std::vector<Record>& records) {
-    try {
-        load(records);
-    } catch (const java::io::IOException& error) {
-        return error.getMessage().toStdString();
-    }
-    return "(loaded)";
-}
-
-Record record(int type, const FieldWriter& data) {
-    return {type, data.bytes(), {}};
-}
 
 FieldWriter camera(int projection) {
     FieldWriter data;
@@ -83,8 +63,8 @@ TEST(LoaderNodes, CamerasOfEveryProjection) {
     parallel.floats({10, 2, -1, 1});
     FieldWriter generic = camera(Camera::GENERIC);
     generic.identityMatrix();
-    const Roots roots =
-        load({record(CAMERA, perspective), record(CAMERA, parallel), record(CAMERA, generic)});
+    const Roots roots = loadRecords(
+        {record(CAMERA, perspective), record(CAMERA, parallel), record(CAMERA, generic)});
     ASSERT_EQ(roots.length(), 3);
     Array<jfloat> params(4);
     EXPECT_EQ(std::dynamic_pointer_cast<Camera>(roots[0])->getProjection(params),
@@ -95,10 +75,11 @@ TEST(LoaderNodes, CamerasOfEveryProjection) {
     auto matrix = std::make_shared<Transform>();
     EXPECT_EQ(std::dynamic_pointer_cast<Camera>(roots[2])->getProjection(matrix), Camera::GENERIC);
 
-    EXPECT_EQ(failure({record(CAMERA, camera(51))}), "Projection type not recognized: 51[null].");
+    EXPECT_EQ(loadFailure({record(CAMERA, camera(51))}),
+              "Projection type not recognized: 51[null].");
     FieldWriter badFov = camera(Camera::PERSPECTIVE);
     badFov.floats({180, 1, 1, 10});
-    EXPECT_EQ(failure({record(CAMERA, badFov)}),
+    EXPECT_EQ(loadFailure({record(CAMERA, badFov)}),
               "Load error java.lang.IllegalArgumentException: field of view outside (0, 180)");
 }
 
@@ -109,8 +90,9 @@ TEST(LoaderNodes, LightsOfEveryMode) {
         data.byte(mode).float32(2.0f).float32(angle).float32(exponent);
         return record(LIGHT, data);
     };
-    const Roots roots = load({light(Light::SPOT, 30, 64), light(Light::OMNI, 45, 0),
-                              light(Light::AMBIENT, 45, 0), light(Light::DIRECTIONAL, 45, 0)});
+    const Roots roots =
+        loadRecords({light(Light::SPOT, 30, 64), light(Light::OMNI, 45, 0),
+                     light(Light::AMBIENT, 45, 0), light(Light::DIRECTIONAL, 45, 0)});
     ASSERT_EQ(roots.length(), 4);
     const auto spot = std::dynamic_pointer_cast<Light>(roots[0]);
     EXPECT_EQ(spot->getMode(), Light::SPOT);
@@ -121,9 +103,9 @@ TEST(LoaderNodes, LightsOfEveryMode) {
     EXPECT_EQ(spot->getLinearAttenuation(), 0.5f);
     EXPECT_EQ(std::dynamic_pointer_cast<Light>(roots[3])->getMode(), Light::DIRECTIONAL);
 
-    EXPECT_EQ(failure({light(132, 45, 0)}),
+    EXPECT_EQ(loadFailure({light(132, 45, 0)}),
               "Load error java.lang.IllegalArgumentException: light mode 132");
-    EXPECT_EQ(failure({light(Light::SPOT, 91, 0)}),
+    EXPECT_EQ(loadFailure({light(Light::SPOT, 91, 0)}),
               "Load error java.lang.IllegalArgumentException: spot angle outside [0, 90]");
 }
 
@@ -133,8 +115,9 @@ TEST(LoaderNodes, MeshKeepsItsNodePartsAndAlignment) {
     mesh.boolean(false).boolean(false).boolean(true).byte(0).int32(3).boolean(true);
     mesh.byte(Node::ORIGIN).byte(Node::NONE).int32(6).int32(0);
     meshFields(mesh);
-    const Roots roots = load(with(geometry(), {record(GROUP, group({}, 7)), record(MESH, mesh),
-                                               record(GROUP, group({6, 7}))}));
+    const Roots roots =
+        loadRecords(with(geometry(), {record(GROUP, group({}, 7)), record(MESH, mesh),
+                                      record(GROUP, group({6, 7}))}));
     ASSERT_EQ(roots.length(), 1);
     const auto parent = std::dynamic_pointer_cast<Group>(roots[0]);
     ASSERT_TRUE(parent);
@@ -158,7 +141,7 @@ TEST(LoaderNodes, MorphingMeshTakesTargetsAndWeights) {
     FieldWriter mesh;
     mesh.object3D().noTransform().plainNode();
     meshFields(mesh).int32(2).int32(3).float32(0.25f).int32(3).float32(0.5f);
-    const Roots roots = load(with(geometry(), {record(MORPHING_MESH, mesh)}));
+    const Roots roots = loadRecords(with(geometry(), {record(MORPHING_MESH, mesh)}));
     ASSERT_EQ(roots.length(), 1);
     const auto morphing = std::dynamic_pointer_cast<MorphingMesh>(roots[0]);
     ASSERT_TRUE(morphing);
@@ -170,7 +153,7 @@ TEST(LoaderNodes, MorphingMeshTakesTargetsAndWeights) {
     FieldWriter noTargets;
     noTargets.object3D().noTransform().plainNode();
     meshFields(noTargets).int32(0);
-    EXPECT_EQ(failure(with(geometry(), {record(MORPHING_MESH, noTargets)})),
+    EXPECT_EQ(loadFailure(with(geometry(), {record(MORPHING_MESH, noTargets)})),
               "Load error java.lang.IllegalArgumentException: a morphing mesh needs at least one "
               "target");
 }
@@ -182,8 +165,8 @@ TEST(LoaderNodes, SkinnedMeshTakesSkeletonAndBones) {
     mesh.int32(6).int32(0).int32(2).int32(1);
     mesh.int32(7).int32(1).int32(2).int32(3);
     const Roots roots =
-        load(with(geometry(), {record(GROUP, group({}, 1)), record(GROUP, group({6})),
-                               record(SKINNED_MESH, mesh)}));
+        loadRecords(with(geometry(), {record(GROUP, group({}, 1)), record(GROUP, group({6})),
+                                      record(SKINNED_MESH, mesh)}));
     ASSERT_EQ(roots.length(), 1);
     const auto skinned = std::dynamic_pointer_cast<SkinnedMesh>(roots[0]);
     ASSERT_TRUE(skinned);
@@ -195,8 +178,8 @@ TEST(LoaderNodes, SkinnedMeshTakesSkeletonAndBones) {
     FieldWriter adopted;
     adopted.object3D().noTransform().plainNode();
     meshFields(adopted).int32(6).int32(0);
-    EXPECT_EQ(failure(with(geometry(), {record(GROUP, group({})), record(GROUP, group({6})),
-                                        record(SKINNED_MESH, adopted)})),
+    EXPECT_EQ(loadFailure(with(geometry(), {record(GROUP, group({})), record(GROUP, group({6})),
+                                            record(SKINNED_MESH, adopted)})),
               "Load error java.lang.IllegalArgumentException: the skeleton has a parent or is a "
               "World");
 }
@@ -211,7 +194,7 @@ TEST(LoaderNodes, SpriteTakesImageAppearanceAndCrop) {
         data.int32(1).int32(0).int32(width).int32(2);
         return record(SPRITE3D, data);
     };
-    const Roots roots = load(with(geometry(), {record(IMAGE2D, image), sprite(6, -2)}));
+    const Roots roots = loadRecords(with(geometry(), {record(IMAGE2D, image), sprite(6, -2)}));
     ASSERT_EQ(roots.length(), 3) << "positions' buffer, strip and sprite";
     const auto loaded = std::dynamic_pointer_cast<Sprite3D>(roots[2]);
     ASSERT_TRUE(loaded);
@@ -221,9 +204,9 @@ TEST(LoaderNodes, SpriteTakesImageAppearanceAndCrop) {
     EXPECT_EQ(loaded->getCropWidth(), -2) << "a negative width mirrors";
     ASSERT_TRUE(loaded->getAppearance());
 
-    EXPECT_THAT(failure(with(geometry(), {record(IMAGE2D, image), sprite(6, 257)})),
+    EXPECT_THAT(loadFailure(with(geometry(), {record(IMAGE2D, image), sprite(6, 257)})),
                 StartsWith("Load error java.lang.IllegalArgumentException: crop size"));
-    EXPECT_EQ(failure(with(geometry(), {sprite(0, 2)})),
+    EXPECT_EQ(loadFailure(with(geometry(), {sprite(0, 2)})),
               "Load error java.lang.NullPointerException: sprite image is null");
 }
 
@@ -236,8 +219,8 @@ TEST(LoaderNodes, WorldTakesCameraAndBackground) {
     background.boolean(true).boolean(true);
     FieldWriter world = group({2});
     world.int32(2).int32(3);
-    const Roots roots =
-        load({record(CAMERA, perspective), record(BACKGROUND, background), record(WORLD, world)});
+    const Roots roots = loadRecords(
+        {record(CAMERA, perspective), record(BACKGROUND, background), record(WORLD, world)});
     ASSERT_EQ(roots.length(), 1);
     const auto loaded = std::dynamic_pointer_cast<World>(roots[0]);
     ASSERT_TRUE(loaded);
@@ -246,7 +229,7 @@ TEST(LoaderNodes, WorldTakesCameraAndBackground) {
 
     FieldWriter withoutCamera = group({});
     withoutCamera.int32(0).int32(0);
-    EXPECT_EQ(failure({record(WORLD, withoutCamera)}),
+    EXPECT_EQ(loadFailure({record(WORLD, withoutCamera)}),
               "Load error java.lang.NullPointerException: camera is null");
 }
 

@@ -1,9 +1,8 @@
 // The object records field by field: each loaded object carries what its record says,
 // including the encodings and object kinds the corpus files do not contain.
 #include "core/Log.h"
-#include "java/io/IOException.h"
-#include "m3g/Loader.h"
 #include "m3g/m3g.h"
+#include "m3gload/support/Loading.h"
 #include "m3gload/support/SceneWriter.h"
 
 #include <gmock/gmock.h>
@@ -17,30 +16,10 @@ using testing::ElementsAreArray;
 
 namespace {
 
-using Roots = Array<std::shared_ptr<Object3D>>;
-
-// The roots of a file of one section holding `records`.
-Roots load(const std::vector<Record>& records) {
-    return Loader::load(SceneWriter().header().section(records).array(), 0);
-}
-
 template <class T> std::shared_ptr<T> loadOne(const std::vector<Record>& records) {
-    const Roots roots = load(records);
+    const Roots roots = loadRecords(records);
     EXPECT_EQ(roots.length(), 1);
     return roots.length() == 1 ? std::dynamic_pointer_cast<T>(roots[0]) : nullptr;
-}
-
-std::string failure(const std::vector<Record>& records) {
-    try {
-        load(records);
-    } catch (const java::io::IOException& error) {
-        return error.getMessage().toStdString();
-    }
-    return "(loaded)";
-}
-
-Record record(int type, const FieldWriter& data) {
-    return {type, data.bytes(), {}};
 }
 
 Record image2D(int format, int width, int height, const Bytes& pixels, const Bytes& palette = {}) {
@@ -114,7 +93,7 @@ TEST(LoaderRecords, UserParametersBecomeTheUserObject) {
     data.byte(PolygonMode::WINDING_CCW).boolean(false).boolean(false).boolean(false);
     FieldWriter plain;
     plain.object3D().byte(0).int32(0).int32(0).int32(0).int32(0).int32(0);
-    const Roots roots = load({record(POLYGON_MODE, data), record(APPEARANCE, plain)});
+    const Roots roots = loadRecords({record(POLYGON_MODE, data), record(APPEARANCE, plain)});
     ASSERT_EQ(roots.length(), 2);
     EXPECT_EQ(roots[0]->getUserID(), -5);
     const auto parameters =
@@ -167,12 +146,13 @@ TEST(LoaderRecords, KeyframeEncodingsDecodeWithBiasAndScale) {
 }
 
 TEST(LoaderRecords, KeyframeSequenceChecks) {
-    EXPECT_EQ(failure({keyframeSequence(KeyframeSequence::LINEAR, 3, 1, {{0, {1}}})}),
+    EXPECT_EQ(loadFailure({keyframeSequence(KeyframeSequence::LINEAR, 3, 1, {{0, {1}}})}),
               "Encoding not recognized: 3[null].");
-    EXPECT_EQ(failure({keyframeSequence(KeyframeSequence::LINEAR, 0, 1, {{0, {1}}}, {}, {}, 0)}),
-              "Load error java.lang.IllegalArgumentException: duration 0");
+    EXPECT_EQ(
+        loadFailure({keyframeSequence(KeyframeSequence::LINEAR, 0, 1, {{0, {1}}}, {}, {}, 0)}),
+        "Load error java.lang.IllegalArgumentException: duration 0");
     // The sequence is made (and checked) before the encoding is.
-    EXPECT_THAT(failure({keyframeSequence(KeyframeSequence::SLERP, 3, 3, {{0, {1, 2, 3}}})}),
+    EXPECT_THAT(loadFailure({keyframeSequence(KeyframeSequence::SLERP, 3, 3, {{0, {1, 2, 3}}})}),
                 testing::StartsWith("Load error java.lang.IllegalArgumentException"));
 }
 
@@ -204,11 +184,11 @@ TEST(LoaderRecords, AnimationControllerAndTrackAttachToTheirTarget) {
 
     FieldWriter backwards;
     backwards.object3D().float32(1.0f).float32(1.0f).int32(10).int32(5).float32(0.0f).int32(0);
-    EXPECT_THAT(failure({record(ANIMATION_CONTROLLER, backwards)}),
+    EXPECT_THAT(loadFailure({record(ANIMATION_CONTROLLER, backwards)}),
                 testing::StartsWith("Load error java.lang.IllegalArgumentException"));
     FieldWriter negativeWeight;
     negativeWeight.object3D().float32(1.0f).float32(-1.0f).int32(0).int32(5).float32(0.0f).int32(0);
-    EXPECT_EQ(failure({record(ANIMATION_CONTROLLER, negativeWeight)}),
+    EXPECT_EQ(loadFailure({record(ANIMATION_CONTROLLER, negativeWeight)}),
               "Load error java.lang.IllegalArgumentException: negative weight");
 }
 
@@ -255,8 +235,8 @@ TEST(LoaderRecords, AppearanceTakesComponentsAndTwoTextures) {
     FieldWriter threeTextures;
     threeTextures.object3D().byte(0).int32(0).int32(0).int32(0).int32(0).int32(3);
     threeTextures.int32(3).int32(3).int32(3);
-    EXPECT_EQ(failure({image2D(Image2D::RGB, 1, 1, {1, 2, 3}), texture2D(2),
-                       record(APPEARANCE, threeTextures)}),
+    EXPECT_EQ(loadFailure({image2D(Image2D::RGB, 1, 1, {1, 2, 3}), texture2D(2),
+                           record(APPEARANCE, threeTextures)}),
               "Load error java.lang.IndexOutOfBoundsException: texture unit 2");
     FieldWriter linearFog;
     linearFog.object3D().rgb(0).byte(Fog::LINEAR).float32(2.0f).float32(9.0f);
@@ -270,9 +250,9 @@ TEST(LoaderRecords, ImagesOfEveryKind) {
     FieldWriter mutableImage;
     mutableImage.object3D().byte(Image2D::RGBA).boolean(true).int32(2).int32(3);
     const Roots roots =
-        load({record(IMAGE2D, mutableImage), image2D(Image2D::ALPHA, 2, 1, {10, 20}),
-              image2D(Image2D::LUMINANCE, 2, 2, {0, 1, 1, 0}, {50, 60}),
-              image2D(Image2D::LUMINANCE_ALPHA, 1, 1, {7, 8})});
+        loadRecords({record(IMAGE2D, mutableImage), image2D(Image2D::ALPHA, 2, 1, {10, 20}),
+                     image2D(Image2D::LUMINANCE, 2, 2, {0, 1, 1, 0}, {50, 60}),
+                     image2D(Image2D::LUMINANCE_ALPHA, 1, 1, {7, 8})});
     ASSERT_EQ(roots.length(), 4);
     const auto changeable = std::dynamic_pointer_cast<Image2D>(roots[0]);
     EXPECT_TRUE(changeable->isMutable());
@@ -285,7 +265,7 @@ TEST(LoaderRecords, ImagesOfEveryKind) {
     EXPECT_THAT(paletted->getImage(), ElementsAre(50, 60, 60, 50));
     EXPECT_EQ(std::dynamic_pointer_cast<Image2D>(roots[3])->getFormat(), Image2D::LUMINANCE_ALPHA);
 
-    EXPECT_EQ(failure({image2D(101, 1, 1, {1})}),
+    EXPECT_EQ(loadFailure({image2D(101, 1, 1, {1})}),
               "Load error java.lang.IllegalArgumentException: image format 101");
 }
 
@@ -302,8 +282,9 @@ TEST(LoaderRecords, BackgroundTakesTheCropOnlyWithAnImage) {
     FieldWriter withoutImage;
     withoutImage.object3D().rgba(0).int32(0).byte(Background::BORDER).byte(Background::BORDER);
     withoutImage.int32(1).int32(2).int32(3).int32(4).boolean(true).boolean(false);
-    const Roots roots = load({image2D(Image2D::RGB, 1, 1, {1, 2, 3}), record(BACKGROUND, withImage),
-                              record(BACKGROUND, withoutImage)});
+    const Roots roots =
+        loadRecords({image2D(Image2D::RGB, 1, 1, {1, 2, 3}), record(BACKGROUND, withImage),
+                     record(BACKGROUND, withoutImage)});
     kxemu::Log::setOutputSink({});
     ASSERT_EQ(roots.length(), 2);
     const auto cropped = std::dynamic_pointer_cast<Background>(roots[0]);
@@ -373,15 +354,15 @@ TEST(LoaderRecords, TriangleStripEncodings) {
     }
     FieldWriter bad;
     bad.object3D().byte(3).int32(0).int32(1).int32(3);
-    EXPECT_EQ(failure({record(TRIANGLE_STRIP_ARRAY, bad)}),
+    EXPECT_EQ(loadFailure({record(TRIANGLE_STRIP_ARRAY, bad)}),
               "Load error java.lang.IllegalArgumentException: Invalid TriangleStripArray encoding "
               "[null].");
 }
 
 TEST(LoaderRecords, VertexArraysPlainAndDeltaEncoded) {
-    const Roots roots =
-        load({vertexArray(1, 2, 0, {1, -2, 3, 4}), vertexArray(1, 2, 1, {100, -100, 27, -28, 1, 0}),
-              vertexArray(2, 3, 1, {30000, 1, -5, 5000, 0xFFFF, 5})});
+    const Roots roots = loadRecords({vertexArray(1, 2, 0, {1, -2, 3, 4}),
+                                     vertexArray(1, 2, 1, {100, -100, 27, -28, 1, 0}),
+                                     vertexArray(2, 3, 1, {30000, 1, -5, 5000, 0xFFFF, 5})});
     ASSERT_EQ(roots.length(), 3);
     auto bytesOf = [](const std::shared_ptr<Object3D>& object) {
         const auto array = std::dynamic_pointer_cast<VertexArray>(object);
@@ -398,7 +379,7 @@ TEST(LoaderRecords, VertexArraysPlainAndDeltaEncoded) {
     EXPECT_THAT(std::vector<int>(values.begin(), values.end()),
                 ElementsAre(30000, 1, -5, -30536, 0, 0));
 
-    EXPECT_EQ(failure({vertexArray(1, 2, 2, {1, 2})}),
+    EXPECT_EQ(loadFailure({vertexArray(1, 2, 2, {1, 2})}),
               "Load error java.lang.IllegalArgumentException: Invalid VertexArray encoding "
               "[null].");
 }
@@ -433,7 +414,7 @@ TEST(LoaderRecords, VertexBufferTakesArraysWithScaleAndBias) {
     for (int unit = 0; unit < 3; ++unit) {
         threeUnits.int32(0).floats({0, 0, 0}).float32(1.0f);
     }
-    EXPECT_EQ(failure({record(VERTEX_BUFFER, threeUnits)}),
+    EXPECT_EQ(loadFailure({record(VERTEX_BUFFER, threeUnits)}),
               "Load error java.lang.IndexOutOfBoundsException: texture unit 2");
 }
 

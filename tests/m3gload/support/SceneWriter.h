@@ -53,6 +53,10 @@ struct Record {
     std::optional<std::uint32_t> length; // the length field; the data's size when unset
 };
 
+inline Record record(int type, const FieldWriter& data) {
+    return {type, data.bytes(), {}};
+}
+
 // How a section is written: stored with correct lengths and sum unless changed here.
 struct SectionOptions {
     int scheme = 0; // 0 stored, 1 zlib
