@@ -6,8 +6,6 @@
 #include "m3g/Transform.h"
 
 #include <bit>
-#include <cstring>
-#include <string>
 
 namespace javax::microedition::m3g::loader {
 

@@ -16,7 +16,6 @@ class AnimationTrack;
 class Group;
 class IndexBuffer;
 class Appearance;
-class Mesh;
 class Node;
 class Transformable;
 class VertexBuffer;
