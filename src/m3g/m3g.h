@@ -14,6 +14,7 @@
 #include "m3g/IndexBuffer.h"
 #include "m3g/KeyframeSequence.h"
 #include "m3g/Light.h"
+#include "m3g/Loader.h"
 #include "m3g/Material.h"
 #include "m3g/Mesh.h"
 #include "m3g/MorphingMesh.h"
