@@ -12,8 +12,10 @@
 namespace kxemu::platform {
 
 SdlGlDisplay::SdlGlDisplay(SDL_Window* window, bool headless,
-                           std::function<void(std::function<void()>)> onWindowThread)
-    : m_window(window), m_headless(headless), m_onWindowThread(std::move(onWindowThread)) {}
+                           std::function<void(std::function<void()>)> onWindowThread,
+                           std::string windowError)
+    : m_window(window), m_headless(headless), m_onWindowThread(std::move(onWindowThread)),
+      m_windowError(std::move(windowError)) {}
 
 SdlGlDisplay::~SdlGlDisplay() {
     destroy();
@@ -36,7 +38,8 @@ bool SdlGlDisplay::create(std::string& error) {
         return true;
     }
     if (m_window == nullptr || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL) == 0) {
-        error = "the window was not opened for OpenGL";
+        error = "the window has no OpenGL: " +
+                (m_windowError.empty() ? std::string("not opened for it") : m_windowError);
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);

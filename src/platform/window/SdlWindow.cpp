@@ -115,6 +115,13 @@ bool SdlWindow::open(bool headless, std::string& error) {
     }
     m_window = SDL_CreateWindow("KorvexEmu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240,
                                 320, flags);
+    if (!m_window && m_openGl) {
+        // No OpenGL for this window (no EGL or GLX): a plain window still runs the game in
+        // software, and the drawable says why when OpenGL starts.
+        m_openGlError = SDL_GetError();
+        m_window = SDL_CreateWindow("KorvexEmu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    240, 320, SDL_WINDOW_HIDDEN);
+    }
     if (!m_window || m_wakeEvent == static_cast<std::uint32_t>(-1)) {
         error = SDL_GetError();
         SDL_Quit();
@@ -126,7 +133,7 @@ bool SdlWindow::open(bool headless, std::string& error) {
     if (m_openGl) {
         m_gl = std::make_shared<SdlGlDisplay>(
             m_window, m_headless,
-            [this](std::function<void()> task) { invokeAndWait(std::move(task)); });
+            [this](std::function<void()> task) { invokeAndWait(std::move(task)); }, m_openGlError);
     }
     return true;
 }

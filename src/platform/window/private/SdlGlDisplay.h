@@ -16,8 +16,10 @@ class SdlGlDisplay final : public GlDisplay {
 public:
     // `onWindowThread` runs a task on the window thread and waits for it (SDL wants window
     // changes there). `headless`: no message boxes (nobody could close them).
+    // `windowError`: why the window is not an OpenGL window, when it is not.
     SdlGlDisplay(SDL_Window* window, bool headless,
-                 std::function<void(std::function<void()>)> onWindowThread);
+                 std::function<void(std::function<void()>)> onWindowThread,
+                 std::string windowError);
     ~SdlGlDisplay() override;
     SdlGlDisplay(const SdlGlDisplay&) = delete;
     SdlGlDisplay& operator=(const SdlGlDisplay&) = delete;
@@ -46,6 +48,7 @@ private:
     SDL_Window* m_window;
     bool m_headless;
     std::function<void(std::function<void()>)> m_onWindowThread;
+    std::string m_windowError;
     void* m_context = nullptr; // SDL_GLContext
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};

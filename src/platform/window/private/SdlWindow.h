@@ -84,6 +84,8 @@ private:
     // OpenGL mode: the window is an OpenGL window and, once its context exists, the drawable
     // shows the frames instead of the presenters.
     bool m_openGl = false;
+    // Why the window could not be made an OpenGL window (empty when it is one).
+    std::string m_openGlError;
     std::shared_ptr<SdlGlDisplay> m_gl;
     std::thread::id m_windowThread;
     std::uint32_t m_wakeEvent = 0;
