@@ -228,6 +228,8 @@ private:
     std::atomic<bool> m_drawingWithOpenGl{false};
     // A drawing thread has finished a frame for the emulator thread to show.
     std::atomic<bool> m_glFrameReady{false};
+    // A screenshot asked for on a drawing thread, for the emulator thread to save.
+    std::atomic<bool> m_glScreenShotRequested{false};
     // The emulator thread is showing a frame (a repaint asked for meanwhile joins it).
     bool m_glPresenting = false;
     std::shared_ptr<java::lang::Thread> m_emulatorThread;

@@ -295,6 +295,11 @@ void Emulator::saveRequestedScreenShot() {
     if (!emuMakeScreenShot.exchange(false)) {
         return;
     }
+    if (drawsWithOpenGl() && !GLMaster::emuIsGlThread()) {
+        // Only the emulator thread can read the drawable back: it saves the next frame.
+        m_glScreenShotRequested = true;
+        return;
+    }
     const platform::Surface picture = shownFramePicture();
     if (picture.width() > 0) {
         saveScreenShot(picture);

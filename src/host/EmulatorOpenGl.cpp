@@ -43,6 +43,9 @@ void Emulator::presentGlFrame() {
     const jint frame = ++m_framesPresented;
     // Before the frame is shown: a screenshot reads it back from the drawable.
     emuFramePresented(frame);
+    if (m_glScreenShotRequested.exchange(false)) {
+        saveScreenShot(GLMaster::emuReadFrame());
+    }
     GLMaster::mainLoopTick();
     m_glPresenting = false;
     m_glFrameReady = false;

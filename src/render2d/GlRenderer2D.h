@@ -14,6 +14,7 @@
 
 #include "render2d/Renderer2D.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,8 +62,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::function<void()>> m_pending;
     // The colour of what the software rasterizer draws: the game's colour, opaque, as the
-    // software renderer uses it.
-    std::uint32_t m_rasterColor = 0xFF000000u;
+    // software renderer uses it. Atomic: the emulator thread may draw between a game's frames.
+    std::atomic<std::uint32_t> m_rasterColor{0xFF000000u};
 
     void submit(std::function<void()> command);
     // Rasterizes `draw` into a transparent picture of the bounds (cut to the canvas) and
