@@ -237,12 +237,14 @@ void BM_FrameOpenGl(benchmark::State& state) {
     kxemu::Emulator::canvasHeight = kHeight;
     kxemu::GLMaster::emuStartOnCurrentContext(kWidth, kHeight);
     Frame frame;
-    frame.g->setGraphics(std::make_shared<kxemu::render2d::GlRenderer2D>());
+    const auto renderer = std::make_shared<kxemu::render2d::GlRenderer2D>();
+    frame.g->setGraphics(renderer);
     frame.g->setClip(0, 0, kWidth, kHeight);
     const kxemu::platform::gl::Api& gl = kxemu::platform::gl::api();
     for (auto _ : state) {
         const double start = wallSeconds();
         frame.all();
+        renderer->finishFrame();
         gl.glFinish();
         state.SetIterationTime(wallSeconds() - start);
     }

@@ -214,6 +214,7 @@ void Emulator::eraseScreen() {
 void Emulator::forceRender() {
     emuMakePaint = true;
     if (drawsWithOpenGl()) {
+        m_glScreen->finishFrame();
         m_glFrameReady = true;
         if (GLMaster::emuIsGlThread()) {
             // Drawn on the emulator thread itself (startApp, a callSerially task, a repaint

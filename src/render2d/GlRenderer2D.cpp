@@ -41,6 +41,7 @@ void GlRenderer2D::runPending() {
 }
 
 void GlRenderer2D::resizeDisplay(int width, int height) {
+    finishFrame();
     submit([width, height] { GLMaster::emuSetDisplaySize(width, height); });
 }
 
@@ -60,6 +61,14 @@ void GlRenderer2D::setGameColor(std::uint32_t rgb) {
 }
 
 void GlRenderer2D::setClip(int x, int y, int width, int height) {
+    {
+        std::lock_guard lock(m_layerMutex);
+        m_clipSet = true;
+        m_clipX = x;
+        m_clipY = y;
+        m_clipWidth = width;
+        m_clipHeight = height;
+    }
     submit([=] { GLMaster::setClip(x, y, width, height); });
 }
 
@@ -68,14 +77,17 @@ void GlRenderer2D::clipRect(int, int, int, int) {
 }
 
 void GlRenderer2D::fillRect(int x, int y, int width, int height) {
+    finishFrame();
     submit([=] { GLMaster::fillRect(x, y, width, height); });
 }
 
 void GlRenderer2D::drawRect(int x, int y, int width, int height) {
+    finishFrame();
     submit([=] { GLMaster::drawRect(x, y, width, height); });
 }
 
 void GlRenderer2D::drawLine(int x1, int y1, int x2, int y2) {
+    finishFrame();
     submit([=] { GLMaster::drawLine(x1, y1, x2, y2); });
 }
 
@@ -145,23 +157,59 @@ void GlRenderer2D::drawWithRaster(int left, int top, int right, int bottom,
 
 void GlRenderer2D::drawRasterized(long long left, long long top, long long right, long long bottom,
                                   const std::function<void(platform::DrawContext&)>& draw) {
-    // Nothing outside the canvas can show: the picture never grows beyond it.
-    const long long x0 = std::max(left, 0LL);
-    const long long y0 = std::max(top, 0LL);
-    const long long x1 = std::min(right, static_cast<long long>(EmulatorState::canvasWidth));
-    const long long y1 = std::min(bottom, static_cast<long long>(EmulatorState::canvasHeight));
+    const int width = EmulatorState::canvasWidth;
+    const int height = EmulatorState::canvasHeight;
+    std::lock_guard lock(m_layerMutex);
+    const int clipX = m_clipSet ? m_clipX : 0;
+    const int clipY = m_clipSet ? m_clipY : 0;
+    const int clipWidth = m_clipSet ? m_clipWidth : width;
+    const int clipHeight = m_clipSet ? m_clipHeight : height;
+    // Nothing outside the canvas and the clip can show.
+    const long long x0 = std::max({left, 0LL, static_cast<long long>(clipX)});
+    const long long y0 = std::max({top, 0LL, static_cast<long long>(clipY)});
+    const long long x1 =
+        std::min({right, static_cast<long long>(width), static_cast<long long>(clipX) + clipWidth});
+    const long long y1 = std::min(
+        {bottom, static_cast<long long>(height), static_cast<long long>(clipY) + clipHeight});
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    auto picture = std::make_shared<platform::Surface>(static_cast<int>(x1 - x0),
-                                                       static_cast<int>(y1 - y0), 0u);
-    platform::DrawContext context(picture.get());
-    context.translate(static_cast<int>(-x0), static_cast<int>(-y0));
+    if (m_layer.width() != width || m_layer.height() != height) {
+        sealLayer();
+        m_layer = platform::Surface(width, height, 0u);
+    }
+    platform::DrawContext context(&m_layer);
+    context.setClip(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                    static_cast<int>(y1 - y0));
     context.setColor(m_rasterColor);
     draw(context);
-    const int x = static_cast<int>(x0);
-    const int y = static_cast<int>(y0);
+    m_dirty.x0 = std::min(m_dirty.x0, static_cast<int>(x0));
+    m_dirty.y0 = std::min(m_dirty.y0, static_cast<int>(y0));
+    m_dirty.x1 = std::max(m_dirty.x1, static_cast<int>(x1));
+    m_dirty.y1 = std::max(m_dirty.y1, static_cast<int>(y1));
+}
+
+void GlRenderer2D::sealLayer() {
+    if (m_dirty.x1 <= m_dirty.x0 || m_dirty.y1 <= m_dirty.y0) {
+        return;
+    }
+    const int width = m_dirty.x1 - m_dirty.x0;
+    const int height = m_dirty.y1 - m_dirty.y0;
+    auto picture = std::make_shared<platform::Surface>(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = m_layer.row(m_dirty.y0 + y) + m_dirty.x0;
+        std::copy(row, row + width, picture->row(y));
+        std::fill(row, row + width, 0u);
+    }
+    const int x = m_dirty.x0;
+    const int y = m_dirty.y0;
+    m_dirty = Bounds{};
     submit([picture, x, y] { blit(*picture, x, y); });
+}
+
+void GlRenderer2D::finishFrame() {
+    std::lock_guard lock(m_layerMutex);
+    sealLayer();
 }
 
 void GlRenderer2D::blit(const platform::Surface& picture, int x, int y) {
@@ -172,6 +220,8 @@ void GlRenderer2D::blit(const platform::Surface& picture, int x, int y) {
     g.glDisable(GL_TEXTURE_2D);
     g.glEnable(GL_ALPHA_TEST);
     g.glEnable(GL_BLEND);
+    // The picture was clipped as it was drawn, each part by the clip of its time.
+    g.glDisable(GL_SCISSOR_TEST);
     // A raster position inside the viewport is valid; glBitmap then moves it anywhere, also
     // where glRasterPos would make it invalid and drop the whole picture.
     g.glRasterPos2i(0, 0);
@@ -181,6 +231,7 @@ void GlRenderer2D::blit(const platform::Surface& picture, int x, int y) {
     g.glPixelZoom(1, -1);
     g.glDrawPixels(picture.width(), picture.height(), GL_BGRA, GL_UNSIGNED_BYTE, picture.pixels());
     g.glPixelZoom(1, 1);
+    GLMaster::setClip(GLMaster::clipX, GLMaster::clipY, GLMaster::clipW, GLMaster::clipH);
 }
 
 } // namespace kxemu::render2d

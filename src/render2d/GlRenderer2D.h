@@ -1,11 +1,13 @@
 // The OpenGL side of Renderer2D: what a Graphics draws on the phone screen in OpenGL mode.
 // Fills, lines, outlines, clip and colour go to GLMaster; what GLMaster has no primitive for
 // (arcs, round rectangles, polygons, pictures, the system font) is drawn by the software
-// rasterizer into a transparent picture of the shape's bounds and put on the screen with
-// glDrawPixels, so it shows what software mode draws, pixel for pixel.
+// rasterizer, clipped by the clip in force, into a transparent layer of the screen's size, and
+// the layer goes on the screen with one glDrawPixels when a GLMaster primitive comes or the
+// frame ends. So it shows what software mode draws, pixel for pixel, and a run of pictures
+// costs one transfer (llvmpipe spends about 25 µs on every glDrawPixels).
 //
 // Threads: OpenGL runs only on the thread that owns the context. A game drawing from its own
-// thread has its calls queued (pictures copied at the call) and the OpenGL thread runs them
+// thread has its calls queued (the layer's pixels copied) and the OpenGL thread runs them
 // with runPending(); calls made on the OpenGL thread run at once, after what is queued.
 //
 // As in the OpenGL renderer of the original host, the translation is not applied: coordinates
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -47,6 +50,9 @@ public:
     void drawWithRaster(int left, int top, int right, int bottom,
                         const std::function<void(platform::DrawContext&)>& draw) override;
 
+    // The frame is drawn: what waits in the layer is queued for the screen (drawing thread,
+    // before it hands the frame over).
+    void finishFrame();
     // The canvas has a new size (rotation): the drawable's projection follows.
     void resizeDisplay(int width, int height);
     // OpenGL thread: runs the calls other threads queued, in order.
@@ -54,8 +60,8 @@ public:
     // Whether calls wait for runPending.
     bool hasPending() const;
 
-    // Puts `picture` on the screen with its top-left corner at (x, y), blended with its alpha
-    // and clipped by the scissor (OpenGL thread).
+    // Puts `picture` on the screen with its top-left corner at (x, y), blended with its alpha,
+    // not scissored (OpenGL thread).
     static void blit(const platform::Surface& picture, int x, int y);
 
 private:
@@ -65,11 +71,30 @@ private:
     // software renderer uses it. Atomic: the emulator thread may draw between a game's frames.
     std::atomic<std::uint32_t> m_rasterColor{0xFF000000u};
 
+    // The layer: what was rasterized since the last GLMaster primitive, with the bounds it
+    // covers (empty when x1 <= x0), and the clip it was drawn with.
+    struct Bounds {
+        int x0 = std::numeric_limits<int>::max();
+        int y0 = std::numeric_limits<int>::max();
+        int x1 = std::numeric_limits<int>::min();
+        int y1 = std::numeric_limits<int>::min();
+    };
+    std::mutex m_layerMutex;
+    platform::Surface m_layer;
+    Bounds m_dirty;
+    // The clip as set; until the first setClip, the whole canvas.
+    bool m_clipSet = false;
+    int m_clipX = 0;
+    int m_clipY = 0;
+    int m_clipWidth = 0;
+    int m_clipHeight = 0;
+
     void submit(std::function<void()> command);
-    // Rasterizes `draw` into a transparent picture of the bounds (cut to the canvas) and
-    // queues its blit.
+    // Rasterizes `draw` into the layer; `left` .. `bottom` bound what it draws.
     void drawRasterized(long long left, long long top, long long right, long long bottom,
                         const std::function<void(platform::DrawContext&)>& draw);
+    // Queues the layer's drawn part for the screen and clears it (m_layerMutex held).
+    void sealLayer();
 };
 
 } // namespace kxemu::render2d

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace gl = kxemu::platform::gl;
@@ -116,20 +117,34 @@ TEST_F(GlRenderer2DTest, ClipIsTheScissorAndClipRectOnlySaysTodo) {
     EXPECT_EQ(g.getClipWidth(), 50);
 }
 
-TEST_F(GlRenderer2DTest, PictureGoesDownFromItsTopLeftCornerWhereverItIs) {
+TEST_F(GlRenderer2DTest, PicturesWaitInOneLayerUntilAPrimitiveOrTheFrameEnd) {
     const std::shared_ptr<Image> image =
         Image::createImage(std::make_shared<kxemu::platform::Surface>(3, 2, 0xFF00FF00u));
-    m_recorder.clear();
     Graphics g(m_renderer);
+    g.setClip(0, 0, 240, 320);
+    m_recorder.clear();
     g.drawRegion(image, 0, 0, 3, 2, 0, 7, 5, Graphics::TOP | Graphics::LEFT);
-    EXPECT_THAT(m_recorder.take(),
+    g.drawImage(image, 20, 9, Graphics::TOP | Graphics::LEFT);
+    // Outside the canvas: nothing to keep.
+    g.drawImage(image, 240, 5, Graphics::TOP | Graphics::LEFT);
+    EXPECT_TRUE(m_recorder.calls().empty()) << "held in the layer";
+
+    g.fillRect(0, 0, 1, 1);
+
+    const std::vector<std::string> calls = m_recorder.take();
+    ASSERT_GE(calls.size(), 11U);
+    // One transfer of the part the two pictures cover, (7, 5) to (23, 11), unscissored.
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 11),
                 ElementsAre("glDisable(GL_TEXTURE_2D)", "glEnable(GL_ALPHA_TEST)",
-                            "glEnable(GL_BLEND)", "glRasterPos2i(0, 0)",
-                            "glBitmap(0, 0, 0, 0, 7, 315, null)", "glPixelZoom(1, -1)",
-                            testing::StartsWith("glDrawPixels(3, 2, "), "glPixelZoom(1, 1)"));
-    // Outside the canvas nothing is made or drawn.
-    g.drawRegion(image, 0, 0, 3, 2, 0, 240, 5, Graphics::TOP | Graphics::LEFT);
-    EXPECT_TRUE(m_recorder.take().empty());
+                            "glEnable(GL_BLEND)", "glDisable(GL_SCISSOR_TEST)",
+                            "glRasterPos2i(0, 0)", "glBitmap(0, 0, 0, 0, 7, 315, null)",
+                            "glPixelZoom(1, -1)", testing::StartsWith("glDrawPixels(16, 6, "),
+                            "glPixelZoom(1, 1)", "glEnable(GL_SCISSOR_TEST)",
+                            "glScissor(0, 0, 240, 320)"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "glBegin(GL_QUADS)"), 1) << "then the fill";
+
+    m_renderer->finishFrame();
+    EXPECT_TRUE(m_recorder.take().empty()) << "the layer was emptied";
 }
 
 } // namespace

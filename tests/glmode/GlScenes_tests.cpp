@@ -141,9 +141,11 @@ protected:
         // Each frame starts white and unclipped, as the present step leaves it.
         GLMaster::setClip(0, 0, kSize, kSize);
         gl::api().glClear(GL_COLOR_BUFFER_BIT);
-        Graphics g(std::make_shared<kxemu::render2d::GlRenderer2D>());
+        const auto renderer = std::make_shared<kxemu::render2d::GlRenderer2D>();
+        Graphics g(renderer);
         g.setClip(0, 0, kSize, kSize);
         scene.draw(g);
+        renderer->finishFrame();
         gl::api().glFinish();
         return GLMaster::emuReadFrame();
     }
