@@ -25,14 +25,14 @@ void GlRenderer2D::submit(std::function<void()> command) {
         command();
         return;
     }
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pendingMutex);
     m_pending.push_back(std::move(command));
 }
 
 void GlRenderer2D::runPending() {
     std::vector<std::function<void()>> commands;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_pendingMutex);
         commands.swap(m_pending);
     }
     for (const std::function<void()>& command : commands) {
@@ -43,11 +43,6 @@ void GlRenderer2D::runPending() {
 void GlRenderer2D::resizeDisplay(int width, int height) {
     finishFrame();
     submit([width, height] { GLMaster::emuSetDisplaySize(width, height); });
-}
-
-bool GlRenderer2D::hasPending() const {
-    std::lock_guard lock(m_mutex);
-    return !m_pending.empty();
 }
 
 void GlRenderer2D::setColor(std::uint32_t argb) {

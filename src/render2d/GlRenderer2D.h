@@ -57,15 +57,13 @@ public:
     void resizeDisplay(int width, int height);
     // OpenGL thread: runs the calls other threads queued, in order.
     void runPending();
-    // Whether calls wait for runPending.
-    bool hasPending() const;
 
     // Puts `picture` on the screen with its top-left corner at (x, y), blended with its alpha,
     // not scissored (OpenGL thread).
     static void blit(const platform::Surface& picture, int x, int y);
 
 private:
-    mutable std::mutex m_mutex;
+    std::mutex m_pendingMutex;
     std::vector<std::function<void()>> m_pending;
     // The colour of what the software rasterizer draws: the game's colour, opaque, as the
     // software renderer uses it. Atomic: the emulator thread may draw between a game's frames.

@@ -72,12 +72,10 @@ TEST_F(GlRenderer2DTest, DrawingThreadCallsWaitForTheOpenGlThreadInOrder) {
     });
     drawing.join();
     EXPECT_TRUE(m_recorder.calls().empty()) << "no OpenGL call off its thread";
-    EXPECT_TRUE(m_renderer->hasPending());
 
     // A call on the OpenGL thread runs what waits first.
     m_renderer->fillRect(9, 9, 1, 1);
 
-    EXPECT_FALSE(m_renderer->hasPending());
     EXPECT_THAT(vertices(),
                 ElementsAre("glColor4f(0, 0.99609375, 0, 1)", "glVertex2i(1, 314)",
                             "glVertex2i(4, 314)", "glVertex2i(4, 318)", "glVertex2i(1, 318)",
