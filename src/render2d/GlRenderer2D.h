@@ -4,7 +4,8 @@
 // rasterizer, clipped by the clip in force, into a transparent layer of the screen's size, and
 // the layer goes on the screen with one glDrawPixels when a GLMaster primitive comes or the
 // frame ends. So it shows what software mode draws, pixel for pixel, and a run of pictures
-// costs one transfer (llvmpipe spends about 25 µs on every glDrawPixels).
+// costs one transfer: on llvmpipe the typical frame of raster_bench took 19 ms with one
+// glDrawPixels per picture and 5 ms with the layer.
 //
 // Threads: OpenGL runs only on the thread that owns the context. A game drawing from its own
 // thread has its calls queued (the layer's pixels copied) and the OpenGL thread runs them
