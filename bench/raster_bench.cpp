@@ -14,6 +14,10 @@
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/Sprite.h"
+#include "platform/gl/private/GlApi.h"
+#include "platform/gl/private/OffscreenContext.h"
+#include "render2d/GLMaster.h"
+#include "render2d/GlRenderer2D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -208,6 +212,62 @@ void BM_Frame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Frame)->UseManualTime();
+
+double wallSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The same frame in OpenGL mode on Mesa's llvmpipe (headless, no GPU): the screen Graphics
+// draws through GlRenderer2D on the thread that owns the context. Wall time up to glFinish,
+// because llvmpipe rasterizes on threads of its own; the baseline is the software frame timed
+// the same way in the same run.
+void BM_FrameOpenGl(benchmark::State& state) {
+    if (!useHandsetFonts()) {
+        state.SkipWithError("the SE-S700 bitmap fonts under fonts/KorvexEmuFonts did not load");
+        return;
+    }
+    kxemu::platform::gl::OffscreenContext context(kWidth, kHeight);
+    if (!context.ok()) {
+        state.SkipWithError(context.error().c_str());
+        return;
+    }
+    kxemu::Emulator::canvasWidth = kWidth;
+    kxemu::Emulator::canvasHeight = kHeight;
+    kxemu::GLMaster::emuStartOnCurrentContext(kWidth, kHeight);
+    Frame frame;
+    const auto renderer = std::make_shared<kxemu::render2d::GlRenderer2D>();
+    frame.g->setGraphics(renderer);
+    frame.g->setClip(0, 0, kWidth, kHeight);
+    const kxemu::platform::gl::Api& gl = kxemu::platform::gl::api();
+    for (auto _ : state) {
+        const double start = wallSeconds();
+        frame.all();
+        renderer->finishFrame();
+        gl.glFinish();
+        state.SetIterationTime(wallSeconds() - start);
+    }
+    state.SetItemsProcessed(state.iterations());
+    kxemu::GLMaster::emuResetState();
+}
+BENCHMARK(BM_FrameOpenGl)->UseManualTime();
+
+void BM_FrameOpenGl_Baseline(benchmark::State& state) {
+    if (!useHandsetFonts()) {
+        state.SkipWithError("the SE-S700 bitmap fonts under fonts/KorvexEmuFonts did not load");
+        return;
+    }
+    Frame frame;
+    for (auto _ : state) {
+        const double start = wallSeconds();
+        frame.all();
+        benchmark::DoNotOptimize(frame.screen->emuRaster()->pixels());
+        state.SetIterationTime(wallSeconds() - start);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameOpenGl_Baseline)->UseManualTime();
 
 // The Java 2D figures, measured once per process by running FrameBench.java.
 std::optional<std::map<std::string, double>> java2dFigures(std::string& error) {

@@ -70,11 +70,28 @@ void BM_Startup(benchmark::State& state) {
 #endif
 }
 
+// The same start-up to the first frame with the screen drawn by OpenGL (llvmpipe headless):
+// the context, Mesa's start and GLMaster's start sequence come on top.
+void BM_StartupOpenGl(benchmark::State& state) {
+#ifdef KX_GAME_EXE
+    timeLaunches(state, {KX_GAME_EXE, "-headless", "-3d", "-frames", "1"});
+#else
+    state.SkipWithError("the korvexemu executable is not part of this build");
+    for (auto _ : state) {
+    }
+#endif
+}
+
 void BM_Startup_Baseline(benchmark::State& state) {
     timeLaunches(state, {"/bin/true"});
 }
 
 BENCHMARK(BM_Startup)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(kLaunches);
+BENCHMARK(BM_StartupOpenGl)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

@@ -37,6 +37,10 @@ namespace javax::microedition::midlet {
 class MIDlet;
 } // namespace javax::microedition::midlet
 
+namespace kxemu::render2d {
+class GlRenderer2D;
+} // namespace kxemu::render2d
+
 namespace kxemu {
 
 class LaunchApplet;
@@ -218,6 +222,16 @@ private:
     std::vector<std::shared_ptr<java::lang::Thread>> m_frameWaiters;
     // Set once the window loop has ended: no frame will be shown any more.
     std::atomic<bool> m_presentingEnded{false};
+    // OpenGL mode: the renderer of the screen Graphics, set on the emulator thread before the
+    // MIDlet starts and read by others only once m_drawingWithOpenGl says it is there.
+    std::shared_ptr<render2d::GlRenderer2D> m_glScreen;
+    std::atomic<bool> m_drawingWithOpenGl{false};
+    // A drawing thread has finished a frame for the emulator thread to show.
+    std::atomic<bool> m_glFrameReady{false};
+    // A screenshot asked for on a drawing thread, for the emulator thread to save.
+    std::atomic<bool> m_glScreenShotRequested{false};
+    // The emulator thread is showing a frame (a repaint asked for meanwhile joins it).
+    bool m_glPresenting = false;
     std::shared_ptr<java::lang::Thread> m_emulatorThread;
     std::shared_ptr<javax::microedition::midlet::MIDlet> m_midlet;
     // The next screenshot number to try.
@@ -232,6 +246,19 @@ private:
     std::shared_ptr<MenuBar> m_menuBar;
     // Some scripted event could not be queued (said once).
     bool m_scriptRefused = false;
+
+    // OpenGL mode (emulator thread): the drawable, the start of GLMaster and, when it
+    // started, the OpenGL renderer behind the screen Graphics; otherwise software goes on.
+    void startOpenGl();
+    // Each main-loop turn: a frame handed over is shown; a close request ends the run.
+    void openGlStep();
+    // Runs the frame's queued drawing, counts and automates the frame, shows it and starts
+    // the next one white; then releases the drawing thread.
+    void presentGlFrame();
+    bool drawsWithOpenGl() const { return m_drawingWithOpenGl; }
+    // The picture of the frame shown now: the screen buffer, or in OpenGL mode the drawable
+    // read back (emulator thread).
+    platform::Surface shownFramePicture();
 
     void keyPressedPC(int keyCode);
     void keyReleasedPC(int keyCode);

@@ -1,7 +1,6 @@
 // Automation of a run: the -input script's events and the -screenshots frames, both tied to
 // the count of presented frames so that a run replays the same way every time.
 #include "host/Emulator.h"
-#include "midp/lcdui/Image.h"
 
 namespace kxemu {
 
@@ -55,21 +54,26 @@ bool Emulator::emuSetUpAutomation(const String& scriptPath, const String& screen
 
 void Emulator::emuFramePresented(jint frame) {
     if (emuScreenshotFrames.count(frame) != 0) {
-        std::shared_ptr<javax::microedition::lcdui::Image> image = doubleBufferImg.get();
-        if (const platform::Surface* raster = image ? image->emuRaster() : nullptr) {
-            saveScreenShot(*raster);
+        const platform::Surface picture = shownFramePicture();
+        if (picture.width() > 0) {
+            saveScreenShot(picture);
         }
     }
     const std::shared_ptr<const InputScript> script = emuInputScript;
     if (!script) {
         return;
     }
-    for (const platform::InputEvent& event : script->eventsAt(frame)) {
-        if (!m_window->postInputEvent(event) && !m_scriptRefused) {
-            m_scriptRefused = true;
-            printErrorLine("KorvexEmu: this window cannot replay input events; -input is ignored");
+    // In OpenGL mode frames are shown on the emulator thread; events are queued on the window
+    // thread, in frame order.
+    onWindowThread([this, script, frame] {
+        for (const platform::InputEvent& event : script->eventsAt(frame)) {
+            if (!m_window->postInputEvent(event) && !m_scriptRefused) {
+                m_scriptRefused = true;
+                printErrorLine(
+                    "KorvexEmu: this window cannot replay input events; -input is ignored");
+            }
         }
-    }
+    });
 }
 
 } // namespace kxemu

@@ -8,6 +8,8 @@
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
 #include "midp/midlet/MIDlet.h"
+#include "render2d/GLMaster.h"
+#include "render2d/GlRenderer2D.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +65,7 @@ void Emulator::run() {
     printLine("Starting MIDlet");
     printLine("---------------");
     printLine("Launching class: " + execClassName);
+    startOpenGl();
     if (!startMIDlet()) {
         return;
     }
@@ -80,6 +83,9 @@ void Emulator::run() {
         Thread::sleep(1);
     }
     m_mainLoopRunning = false;
+    if (drawsWithOpenGl() && GLMaster::initialized) {
+        GLMaster::destroy();
+    }
     emuSerially.set(nullptr);
     printLine(" ");
     printLine("---------------");
@@ -132,6 +138,7 @@ bool Emulator::mainLoopIteration() {
         m_window->invokeAndWait([this] { rebuildWindow(); });
         screenModeChangeRequested = false;
     }
+    openGlStep();
     if (emuSerially.get() && !emuPaintRunning) {
         Thread::sleep(1);
         if (std::shared_ptr<java::lang::Runnable> task = emuSerially.take()) {
@@ -206,12 +213,27 @@ void Emulator::eraseScreen() {
 
 void Emulator::forceRender() {
     emuMakePaint = true;
-    if (m_window->isWindowThread()) {
+    if (drawsWithOpenGl()) {
+        m_glScreen->finishFrame();
+        m_glFrameReady = true;
+        if (GLMaster::emuIsGlThread()) {
+            // Drawn on the emulator thread itself (startApp, a callSerially task, a repaint
+            // while a frame is being shown): shown at once.
+            if (m_glPresenting) {
+                m_glScreen->runPending();
+            } else {
+                presentGlFrame();
+            }
+            return;
+        }
+    } else if (m_window->isWindowThread()) {
         // Painting on the window thread itself: waiting for it would never end.
         update();
         return;
     }
-    m_window->requestRepaint();
+    if (!drawsWithOpenGl()) {
+        m_window->requestRepaint();
+    }
     const std::shared_ptr<Thread> self = Thread::currentThread();
     addFrameWaiter(self);
     try {
@@ -274,9 +296,14 @@ void Emulator::saveRequestedScreenShot() {
     if (!emuMakeScreenShot.exchange(false)) {
         return;
     }
-    std::shared_ptr<javax::microedition::lcdui::Image> image = doubleBufferImg.get();
-    if (const platform::Surface* raster = image ? image->emuRaster() : nullptr) {
-        saveScreenShot(*raster);
+    if (drawsWithOpenGl() && !GLMaster::emuIsGlThread()) {
+        // Only the emulator thread can read the drawable back: it saves the next frame.
+        m_glScreenShotRequested = true;
+        return;
+    }
+    const platform::Surface picture = shownFramePicture();
+    if (picture.width() > 0) {
+        saveScreenShot(picture);
     }
 }
 

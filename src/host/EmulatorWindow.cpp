@@ -6,6 +6,8 @@
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
 #include "midp/midlet/MIDlet.h"
+#include "render2d/GLMaster.h"
+#include "render2d/GlRenderer2D.h"
 
 #include <cstdio>
 #include <thread>
@@ -63,6 +65,13 @@ void Emulator::emuInit() {
     std::shared_ptr<javax::microedition::lcdui::Graphics> graphics = image->getGraphics();
     graphics->setColor(0xFFFFFF);
     graphics->fillRect(0, 0, width, height);
+    if (drawsWithOpenGl()) {
+        // A new canvas size (rotation): the drawable follows, and the screen Graphics draws
+        // with OpenGL again.
+        graphics->setGraphics(m_glScreen);
+        m_glScreen->resizeDisplay(width, height);
+        graphics->setClip(0, 0, width, height);
+    }
     doubleBufferImg.set(image);
     doubleBufferGfx.set(graphics);
     println("createImage(" + String::valueOf(width) + "x" + String::valueOf(height) + ")");
@@ -81,6 +90,9 @@ void Emulator::onWindowThread(std::function<void()> task) {
 
 void Emulator::openWindow() {
     std::string error;
+    if (GLMaster::enabled) {
+        m_window->useOpenGl();
+    }
     if (!m_window->open(emuHeadless, error)) {
         throw java::lang::IllegalStateException("no window could be opened: " + String(error));
     }
@@ -266,7 +278,8 @@ void Emulator::paint() {
 }
 
 void Emulator::update() {
-    if (!emuMakePaint) {
+    // In OpenGL mode the emulator thread shows the frames.
+    if (!emuMakePaint || drawsWithOpenGl()) {
         return;
     }
     presentScreenBuffer();

@@ -1,6 +1,7 @@
 #include "host/Launch.h"
 
 #include "host/Emulator.h"
+#include "render2d/GLMaster.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,10 +135,7 @@ Launch::Launch(const Array<String>& args, std::unique_ptr<platform::Window> wind
     }
     chooseHandsetFont();
     printConfiguration();
-    if (m_openGLRequested) {
-        Emulator::printErrorLine("-3d: OpenGL drawing is not available in this build; the "
-                                 "screen is drawn in software.");
-    }
+    GLMaster::enabled = m_openGLRequested;
     if (!buildScreenAndWindow()) {
         return;
     }

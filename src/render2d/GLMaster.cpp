@@ -2,12 +2,16 @@
 // effects, texture creation and saving, all through the OpenGL dispatch table.
 #include "render2d/GLMaster.h"
 
+#include "core/EmulatorState.h"
+#include "core/HostServices.h"
 #include "core/Log.h"
 #include "core/ResourceAccess.h"
 #include "platform/gl/private/GlApi.h"
 #include "render2d/PngEncoder.h"
 
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace kxemu {
 
@@ -20,6 +24,19 @@ constexpr jfloat COLOR_DIVISOR = 256.0f;
 constexpr jfloat OPAQUE = 1.0f;
 // 0xFF / 256: the white that cls fills with, as setColor(0xFFFFFF) gives it.
 constexpr jfloat CLS_WHITE = 255.0f / COLOR_DIVISOR;
+constexpr jint WHITE = 0xFFFFFF;
+constexpr auto HIDDEN_WINDOW_WAIT = std::chrono::milliseconds(100);
+constexpr const char* DRIVER_ADVICE =
+    "Try installing the lastest video card drivers to get the best graphical effects.";
+
+void printOglError(const std::exception& error) {
+    Log::printLine("OGL Error");
+    if (const auto* throwable = dynamic_cast<const java::lang::Throwable*>(&error)) {
+        throwable->printStackTrace();
+    } else {
+        Log::printErrorLine(error.what());
+    }
+}
 
 void setTextureEnvironment(GLenum mode) {
     gl::api().glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(mode));
@@ -31,16 +48,181 @@ void setColorOfVertices(const std::array<jfloat, 4>& color) {
 
 } // namespace
 
+void GLMaster::initialize() {
+    if (initialized) {
+        return;
+    }
+    try {
+        if (!display) {
+            throw java::lang::RuntimeException("no OpenGL display on this window");
+        }
+        mode = GlDisplayMode{EmulatorState::canvasWidth, EmulatorState::canvasHeight};
+        display->setDisplayMode(mode.width, mode.height);
+        display->setVSyncEnabled(true);
+        std::string error;
+        if (!display->create(error)) {
+            throw java::lang::RuntimeException(String(error));
+        }
+        glThread = std::this_thread::get_id();
+        runStartSequence();
+    } catch (const std::exception& error) {
+        initialized = false;
+        enabled = false;
+        if (display) {
+            display->destroy();
+        }
+        alert("Warning", DRIVER_ADVICE);
+        printOglError(error);
+    }
+}
+
 void GLMaster::emuStartOnCurrentContext(jint width, jint height) {
     mode = GlDisplayMode{width, height};
+    glThread = std::this_thread::get_id();
+    runStartSequence();
+}
+
+void GLMaster::runStartSequence() {
+    const gl::Api& g = gl::api();
+    g.glClearColor(1, 1, 1, 1);
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    g.glFlush();
+    updateDisplay();
     glInit();
-    textureLoader = std::make_unique<TextureLoader>();
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    g.glFlush();
+    updateDisplay();
     initialized = true;
-    gl::api().glClear(GL_COLOR_BUFFER_BIT);
-    setClip(0, 0, width, height);
-    setColor(0xFFFFFF);
-    fillRect(0, 0, width, height);
+    textureLoader = std::make_unique<TextureLoader>();
+    // Both buffers of the drawable start white.
+    for (int buffer = 0; buffer < 2; ++buffer) {
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        setClip(0, 0, mode.width, mode.height);
+        setColor(WHITE);
+        fillRect(0, 0, mode.width, mode.height);
+        updateDisplay();
+    }
+    // A drawable inside the window follows the window's own full-screen state; only a switch
+    // to full screen is passed on, so that the start never undoes the host's full-screen
+    // layout.
+    if (display && fullScreenEnabled) {
+        display->setFullscreen(true);
+    }
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    clipToDisplay();
+    setColor(WHITE);
+    fillRect(0, 0, mode.width, mode.height);
+    updateDisplay();
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    setClip(0, 0, mode.width, mode.height);
+    setColor(WHITE);
+    fillRect(0, 0, mode.width, mode.height);
     Log::println("**************** OPEN GL INITIALIZED");
+}
+
+void GLMaster::updateDisplay() {
+    if (display) {
+        display->update();
+    }
+}
+
+void GLMaster::destroy() {
+    if (display) {
+        display->destroy();
+    }
+    initialized = false;
+    EmulatorState::emuForceExit = true;
+}
+
+void GLMaster::mainLoopTick() {
+    if (!initialized) {
+        return;
+    }
+    if (display && display->isCloseRequested()) {
+        destroy();
+        return;
+    }
+    if (display && !display->isVisible()) {
+        // The host's repaint paints only when a canvas exists.
+        HostServices* host = HostServices::current();
+        if (display->isDirty() && host) {
+            host->makeMIDletRepaint();
+        }
+        std::this_thread::sleep_for(HIDDEN_WINDOW_WAIT);
+    }
+    if (initialized) {
+        clipToDisplay();
+        updateDisplay();
+        gl::api().glClear(GL_COLOR_BUFFER_BIT);
+        clipToDisplay();
+    }
+}
+
+void GLMaster::toggleFullScreen(bool full) {
+    if (full == fullScreenEnabled) {
+        return;
+    }
+    fullScreenEnabled = full;
+    try {
+        const gl::Api& g = gl::api();
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        g.glFlush();
+        updateDisplay();
+        if (display) {
+            display->setFullscreen(full);
+        }
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        g.glFlush();
+        updateDisplay();
+    } catch (const std::exception& error) {
+        printOglError(error);
+    }
+}
+
+void GLMaster::alert(const String& title, const String& message) {
+    if (!display) {
+        return;
+    }
+    const bool grabbed = display->isGrabbed();
+    if (grabbed) {
+        display->setGrabbed(false);
+    }
+    display->showMessageBox(title.isNull() ? "" : title.toStdString(),
+                            message.isNull() ? "" : message.toStdString());
+    if (grabbed) {
+        display->setGrabbed(true);
+    }
+}
+
+platform::Surface GLMaster::emuReadFrame() {
+    const jint width = mode.width;
+    const jint height = mode.height;
+    platform::Surface frame(width, height);
+    if (!initialized || width <= 0 || height <= 0) {
+        return frame;
+    }
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    gl::api().glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL's rows run bottom to top.
+    for (jint y = 0; y < height; ++y) {
+        const std::uint8_t* source = rgba.data() + static_cast<std::size_t>(height - 1 - y) *
+                                                       static_cast<std::size_t>(width) * 4;
+        std::uint32_t* target = frame.pixels() + static_cast<std::size_t>(y) * width;
+        for (jint x = 0; x < width; ++x, source += 4) {
+            target[x] = 0xFF000000u | std::uint32_t{source[0]} << 16 |
+                        std::uint32_t{source[1]} << 8 | source[2];
+        }
+    }
+    return frame;
+}
+
+void GLMaster::emuSetDisplaySize(jint width, jint height) {
+    mode = GlDisplayMode{width, height};
+    if (display) {
+        display->setDisplayMode(width, height);
+    }
+    glInit();
+    clipToDisplay();
 }
 
 void GLMaster::glInit() {
@@ -59,6 +241,9 @@ void GLMaster::glInit() {
     g.glAlphaFunc(GL_GREATER, 0.0f);
     setTextureEnvironment(GL_REPLACE);
     g.glShadeModel(GL_SMOOTH);
+    if (display) {
+        display->setVSyncEnabled(true);
+    }
     currentColor[3] = OPAQUE;
 }
 
@@ -341,6 +526,8 @@ void GLMaster::emuResetState() {
     zoomLevel = zoomLevelX = zoomLevelY = 1.0f;
     fullScreenEnabled = false;
     nextTextID = 1000;
+    display.reset();
+    glThread = std::thread::id();
 }
 
 } // namespace kxemu

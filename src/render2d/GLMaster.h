@@ -3,19 +3,23 @@
 // every vertex and scissor rectangle is flipped against the drawable's height.
 //
 // Every OpenGL call goes through the dispatch table, and like the context all of this runs on
-// the thread that owns the context. The display layer (creating the drawable, presenting,
-// full screen, message boxes) is not here: it makes its context current and then calls
-// emuStartOnCurrentContext, which runs the OpenGL part of the start sequence.
+// the thread that owns the context: the one that called initialize (the emulator thread). The
+// drawable itself (creating it, presenting, full screen, message boxes) is the display layer
+// behind `display`, which the host sets before initialize. Other renderers that draw into the
+// same context (the 3D API) do so on that thread while `initialized` holds; emuIsGlThread()
+// tells whether the calling thread is it.
 #pragma once
 
 #include "java/lang.h"
 #include "platform/raster/Surface.h"
+#include "platform/window/GlDisplay.h"
 #include "render2d/Texture.h"
 #include "render2d/TextureLoader.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace kxemu {
 
@@ -41,6 +45,10 @@ public:
     // The context exists and the start sequence completed; drawing does nothing until then.
     static inline std::atomic<bool> initialized{false};
 
+    // The drawable on the window's drawing area; null until the host sets it (a start without
+    // one fails and the run goes on in software).
+    static inline std::shared_ptr<platform::GlDisplay> display;
+
     // The rest belongs to the OpenGL thread.
     static inline GlDisplayMode mode;
     static inline std::unique_ptr<TextureLoader> textureLoader;
@@ -57,9 +65,30 @@ public:
     static inline bool fullScreenEnabled = false;
     static inline jint nextTextID = 1000;
 
-    // The start sequence's OpenGL part, on a context of width × height the caller has made
-    // current: glInit, the texture loader, the screen cleared white; then `initialized`.
+    // Creates the drawable of the canvas size on `display`, makes its context current on the
+    // calling thread and runs the start sequence. On any failure: "Warning" message box,
+    // "OGL Error" and the stack trace, `enabled` and `initialized` cleared (software from then
+    // on). Does nothing when already initialized.
+    static void initialize();
+    // Releases the drawable, clears `initialized` and ends the run (emuForceExit).
+    static void destroy();
+    // Once per frame: ends the run on a close request, repaints a hidden but dirty window and
+    // waits, then shows the frame and starts the next one white and unclipped.
+    static void mainLoopTick();
+    static void toggleFullScreen(bool full);
+    // A native message box; a grabbed mouse is released meanwhile. Null texts show as "".
+    static void alert(const java::lang::String& title, const java::lang::String& message);
+
+    // The start sequence without a display layer, on a context of width × height the caller
+    // has made current (tests, benchmarks): glInit, the texture loader, the screen cleared
+    // white; then `initialized`.
     static void emuStartOnCurrentContext(jint width, jint height);
+    // Whether the calling thread owns the context (the one that started the renderer).
+    static bool emuIsGlThread() { return std::this_thread::get_id() == glThread; }
+    // The frame drawn so far, read back from the drawable: opaque ARGB, top row first.
+    static platform::Surface emuReadFrame();
+    // A new drawable size (the canvas was rotated): projection, viewport and clip follow.
+    static void emuSetDisplaySize(jint width, jint height);
     // The fixed state every operation returns to: one unit per pixel, source-alpha blending,
     // texels of alpha 0 discarded, textures drawn in their own colours.
     static void glInit();
@@ -110,6 +139,13 @@ public:
     static void emuResetState();
 
 private:
+    static inline std::thread::id glThread;
+
+    // Steps 3 to 10 of the start: the screen cleared white on both buffers, the fixed state,
+    // the texture loader; `initialized` from then on.
+    static void runStartSequence();
+    // Shows the frame through the display layer, when there is one.
+    static void updateDisplay();
     static void applyEffect(jint effect);
     // Back to the default texture environment and blending after an effect; clears it.
     static void endEffect();

@@ -11,6 +11,7 @@
 #include "platform/raster/PixelView.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace kxemu::render2d {
 
@@ -19,6 +20,9 @@ public:
     virtual ~Renderer2D() = default;
 
     virtual void setColor(std::uint32_t argb) = 0;
+    // The colour a game gives Graphics.setColor: 0xRRGGBB, or with an alpha byte that the
+    // software side ignores (it draws opaque) and the OpenGL side of the phone screen uses.
+    virtual void setGameColor(std::uint32_t rgb) { setColor(rgb | 0xFF000000u); }
     // Moves the origin of every later call by (dx, dy).
     virtual void translate(int dx, int dy) = 0;
     // Replaces the clip by the rectangle; intersects it with the rectangle.
@@ -48,6 +52,12 @@ public:
     // the opposite order on one side mirror along that axis.
     virtual void drawImage(const platform::PixelView& src, int dx1, int dy1, int dx2, int dy2,
                            int sx1, int sy1, int sx2, int sy2) = 0;
+
+    // Runs `draw` on a raster drawing context whose drawing lands on this renderer's target,
+    // for what only the raster side can draw (the system font). `draw` must stay inside the
+    // rectangle (left, top)-(right, bottom) in current coordinates; outside it may be lost.
+    virtual void drawWithRaster(int left, int top, int right, int bottom,
+                                const std::function<void(platform::DrawContext&)>& draw) = 0;
 
     // The raster drawing context underneath, for text drawn straight into the raster; null
     // when this renderer does not draw into a raster.

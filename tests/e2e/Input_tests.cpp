@@ -1,11 +1,8 @@
 // Input end to end: scripts (-input) push real SDL events into the running headless host, and
 // the probe canvases report what they receive; screenshots (-screenshots) and the settings
 // record are read back from the run's folder.
+#include "support/Png.h"
 #include "support/Runs.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
 
 #include <algorithm>
 #include <fstream>
@@ -62,27 +59,6 @@ RunResult runScript(const std::string& midlet, const std::string& script,
                                   std::to_string(frames)};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     return runHeadless(kProbeHost, args, dir, options);
-}
-
-struct Png {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::vector<std::uint32_t> rgb;
-};
-
-Png readPng(const std::filesystem::path& path) {
-    Png png;
-    unsigned char* pixels =
-        stbi_load(path.string().c_str(), &png.width, &png.height, &png.channels, 3);
-    if (!pixels) {
-        return png;
-    }
-    for (int i = 0; i < png.width * png.height; ++i) {
-        png.rgb.push_back((pixels[3 * i] << 16) | (pixels[3 * i + 1] << 8) | pixels[3 * i + 2]);
-    }
-    stbi_image_free(pixels);
-    return png;
 }
 
 } // namespace

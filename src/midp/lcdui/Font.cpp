@@ -296,9 +296,40 @@ void Font::emuDrawString(Graphics& g, const String& text, jint x, jint y, jint a
     const jint left = x + Graphics::getHorizontalAnchor(stringWidth(text), anchor);
     const jint top = y + Graphics::getVerticalAnchor(getHeight(), anchor);
     const std::shared_ptr<kxemu::render2d::Renderer2D> renderer = g.getGraphics();
-    if (kxemu::platform::DrawContext* sg = renderer ? renderer->raster() : nullptr) {
-        drawString(*sg, text, left, top, g.getColor());
+    if (!renderer) {
+        return;
     }
+    if (kxemu::platform::DrawContext* sg = renderer->raster()) {
+        drawString(*sg, text, left, top, g.getColor());
+    } else {
+        drawStringGL(g, *renderer, text, left, top, g.getColor());
+    }
+}
+
+void Font::drawStringGL(Graphics& g, kxemu::render2d::Renderer2D& renderer, const String& s, jint x,
+                        jint y, jint color) {
+    if (s.isNull()) {
+        return;
+    }
+    if (!isBitmapFont()) {
+        // The text's box: the system font's line is a little taller than its size.
+        renderer.drawWithRaster(
+            x, y, x + stringWidth(s), y + 2 * EMU_FALLBACK_FONT_SIZE,
+            [&s, x, y](kxemu::platform::DrawContext& sg) { drawFallbackString(sg, s, x, y); });
+        return;
+    }
+    selectSheet(color);
+    const kxemu::platform::Surface* sheet = emuFontImg->emuPixels();
+    if (!sheet) {
+        return; // the sheet of this colour did not decode
+    }
+    const kxemu::platform::PixelView sheetPixels = sheet->view();
+    forEachGlyph(
+        s, x, y, [&](jint cellX, jint cellY, jint width, jint height, jint sheetX, jint sheetY) {
+            renderer.setClip(cellX, cellY, width, height);
+            renderer.drawRegion(sheetPixels, sheetX, sheetY, width, height, {}, cellX, cellY);
+        });
+    renderer.setClip(g.getClipX(), g.getClipY(), g.getClipWidth(), g.getClipHeight());
 }
 
 void Font::drawString(kxemu::platform::DrawContext& sg, const String& s, jint x, jint y,
@@ -344,6 +375,28 @@ void Font::selectSheet(jint color) {
     emuFontCacheImg[emuFontCacheCnt] = emuFontImg;
 }
 
+void Font::forEachGlyph(
+    const String& s, jint x, jint y,
+    const std::function<void(jint, jint, jint, jint, jint, jint)>& glyph) const {
+    const jint records = recordCount();
+    const jbyte* metrics = emuFontCor.data();
+    jint pen = 0;
+    for (const char16_t unit : s.units()) {
+        const jint index = static_cast<jint>(unit) - printFont_Min;
+        if (index < 0 || index >= records) {
+            continue;
+        }
+        const jbyte* record = metrics + index * RECORD_SIZE;
+        const jint width = record[RECORD_WIDTH];
+        if (width != 0) {
+            glyph(x + pen + record[RECORD_OFFSET_X], y + record[RECORD_OFFSET_Y], width,
+                  record[RECORD_HEIGHT], record[RECORD_SHEET_X] + SHEET_COORDINATE_BIAS,
+                  record[RECORD_SHEET_Y] + SHEET_COORDINATE_BIAS);
+        }
+        pen += width;
+    }
+}
+
 void Font::drawBitmapString(kxemu::platform::DrawContext& sg, const String& s, jint x, jint y) {
     const kxemu::platform::Surface* sheet = emuFontImg->emuPixels();
     if (!sheet) {
@@ -354,27 +407,12 @@ void Font::drawBitmapString(kxemu::platform::DrawContext& sg, const String& s, j
     const int clipY = sg.clipY();
     const int clipWidth = sg.clipWidth();
     const int clipHeight = sg.clipHeight();
-    const jint records = recordCount();
-    const jbyte* metrics = emuFontCor.data();
-    jint pen = 0;
-    for (const char16_t unit : s.units()) {
-        const jint glyph = static_cast<jint>(unit) - printFont_Min;
-        if (glyph < 0 || glyph >= records) {
-            continue;
-        }
-        const jbyte* record = metrics + glyph * RECORD_SIZE;
-        const jint width = record[RECORD_WIDTH];
-        if (width != 0) {
-            const jint cellX = x + pen + record[RECORD_OFFSET_X];
-            const jint cellY = y + record[RECORD_OFFSET_Y];
-            const jint sheetX = record[RECORD_SHEET_X] + SHEET_COORDINATE_BIAS;
-            const jint sheetY = record[RECORD_SHEET_Y] + SHEET_COORDINATE_BIAS;
-            sg.setClip(clipX, clipY, clipWidth, clipHeight);
-            sg.clipRect(cellX, cellY, width, record[RECORD_HEIGHT]);
-            sg.drawImage(sheetPixels, cellX - sheetX, cellY - sheetY);
-        }
-        pen += width;
-    }
+    forEachGlyph(s, x, y,
+                 [&](jint cellX, jint cellY, jint width, jint height, jint sheetX, jint sheetY) {
+                     sg.setClip(clipX, clipY, clipWidth, clipHeight);
+                     sg.clipRect(cellX, cellY, width, height);
+                     sg.drawImage(sheetPixels, cellX - sheetX, cellY - sheetY);
+                 });
     sg.setClip(clipX, clipY, clipWidth, clipHeight);
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "java/lang.h"
+#include "render2d/Renderer2D.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace kxemu::platform {
@@ -74,9 +76,14 @@ public:
     // the handset font in force then (a host that switches handset, the tests).
     static void emuReloadFonts();
 
-    // Graphics.drawString in software mode: measures `text`, applies the anchor and draws it
-    // in g's colour through g's desktop drawing context.
+    // Graphics.drawString: measures `text`, applies the anchor and draws it in g's colour
+    // through g's desktop drawing context (software mode) or with drawStringGL (OpenGL mode).
     void emuDrawString(Graphics& g, const java::lang::String& text, jint x, jint y, jint anchor);
+    // OpenGL mode: s with the top-left corner of its line at (x, y) in `color`, each glyph
+    // scissored to its own cell only (so not confined to the game's clip), then g's clip set
+    // again. Without font files the system font draws it, as in software mode.
+    void drawStringGL(Graphics& g, kxemu::render2d::Renderer2D& renderer,
+                      const java::lang::String& s, jint x, jint y, jint color);
     // Draws s with the top-left corner of its line at (x, y), in `color`, each glyph clipped
     // to its cell inside sg's clip.
     void drawString(kxemu::platform::DrawContext& sg, const java::lang::String& s, jint x, jint y,
@@ -130,6 +137,10 @@ private:
     jint recordCount() const;
     // Makes emuFontImg the sheet of `color`, recolouring a new cache slot when needed.
     void selectSheet(jint color);
+    // Calls `glyph`(cellX, cellY, width, height, sheetX, sheetY) for every glyph of s that has
+    // a cell, with its cell on the screen and its top-left corner on the sheet.
+    void forEachGlyph(const java::lang::String& s, jint x, jint y,
+                      const std::function<void(jint, jint, jint, jint, jint, jint)>& glyph) const;
     // The glyphs of s from the current sheet, each clipped to its cell inside sg's clip.
     void drawBitmapString(kxemu::platform::DrawContext& sg, const java::lang::String& s, jint x,
                           jint y);

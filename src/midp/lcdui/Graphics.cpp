@@ -19,7 +19,6 @@ jint add(jint a, jint b) {
     return static_cast<jint>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kUnemulatedOutline = 0xFFFF0000u;
 
 // The quarter-turn transforms, as a mapping of destination pixels onto the source region.
@@ -78,7 +77,7 @@ jint Graphics::getVerticalAnchor(jint height, jint anchor) {
 void Graphics::setColor(jint rgb) {
     emuColorRGB = rgb;
     if (sg) {
-        sg->setColor(static_cast<std::uint32_t>(rgb) | kOpaque);
+        sg->setGameColor(static_cast<std::uint32_t>(rgb));
     }
 }
 
@@ -95,7 +94,7 @@ void Graphics::setColor(jint red, jint green, jint blue) {
                                                    bad);
     }
     if (sg) {
-        sg->setColor(static_cast<std::uint32_t>(emuColorRGB) | kOpaque);
+        sg->setGameColor(static_cast<std::uint32_t>(emuColorRGB));
     }
 }
 

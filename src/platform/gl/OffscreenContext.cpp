@@ -41,6 +41,9 @@ OffscreenContext::OffscreenContext(int width, int height) {
     // setenv with overwrite 0 keeps whatever the caller chose.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+    // llvmpipe rasterizes on the calling thread: its worker threads synchronise inside the
+    // uninstrumented driver, where ThreadSanitizer reports races it cannot see ordered.
+    setenv("LP_NUM_THREADS", "0", 0);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail("starting SDL video");

@@ -2,6 +2,7 @@
 
 #include "platform/window/private/DesktopFileDialog.h"
 #include "platform/window/private/Presenter.h"
+#include "platform/window/private/SdlGlDisplay.h"
 #include "platform/window/private/SdlKeyMap.h"
 #ifdef KX_HAVE_IMGUI
 #include "platform/window/private/ImGuiMenuBar.h"
@@ -78,6 +79,7 @@ SdlWindow::~SdlWindow() {
     m_bar.reset();
     m_texture.reset();
     m_surface.reset();
+    m_gl.reset();
     if (m_renderer) {
         SDL_DestroyRenderer(m_renderer);
     }
@@ -105,8 +107,25 @@ bool SdlWindow::open(bool headless, std::string& error) {
         return false;
     }
     m_wakeEvent = SDL_RegisterEvents(1);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (m_openGl) {
+        // The visual is chosen when the window is made: the context's format is asked now.
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     m_window = SDL_CreateWindow("KorvexEmu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240,
-                                320, SDL_WINDOW_HIDDEN);
+                                320, flags);
+    if (!m_window && m_openGl) {
+        // No OpenGL for this window (no EGL or GLX): a plain window still runs the game in
+        // software, and the drawable says why when OpenGL starts.
+        m_openGlError = SDL_GetError();
+        m_window = SDL_CreateWindow("KorvexEmu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    240, 320, SDL_WINDOW_HIDDEN);
+    }
     if (!m_window || m_wakeEvent == static_cast<std::uint32_t>(-1)) {
         error = SDL_GetError();
         SDL_Quit();
@@ -115,7 +134,20 @@ bool SdlWindow::open(bool headless, std::string& error) {
     }
     m_windowThread = std::this_thread::get_id();
     m_surface = std::make_unique<SurfacePresenter>(m_window);
+    if (m_openGl) {
+        m_gl = std::make_shared<SdlGlDisplay>(
+            m_window, m_headless,
+            [this](std::function<void()> task) { invokeAndWait(std::move(task)); }, m_openGlError);
+    }
     return true;
+}
+
+std::shared_ptr<GlDisplay> SdlWindow::glDisplay() {
+    return m_gl;
+}
+
+bool SdlWindow::drawnWithOpenGl() const {
+    return m_gl && m_gl->isCreated();
 }
 
 void SdlWindow::setTitle(const std::string& utf8) {
@@ -297,6 +329,9 @@ int SdlWindow::barHeight() const {
 }
 
 void SdlWindow::present(const Surface& frame, int zoom) {
+    if (drawnWithOpenGl()) {
+        return; // the OpenGL drawable shows the frames
+    }
     if (m_texture) {
         m_texture->upload(frame, zoom, barHeight());
         showScene();
@@ -433,6 +468,9 @@ void SdlWindow::dispatchInputEvent(const SDL_Event& event, WindowListener& liste
 void SdlWindow::dispatchWindowEvent(const SDL_Event& event, WindowListener& listener) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
+        if (m_gl) {
+            m_gl->noteCloseRequested();
+        }
         listener.windowClosing();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -452,6 +490,10 @@ void SdlWindow::dispatchWindowEvent(const SDL_Event& event, WindowListener& list
         listener.windowEvent(208);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        if (drawnWithOpenGl()) {
+            m_gl->noteExposed();
+            break;
+        }
         // The surface (or the texture) still holds the last frame: show it again without
         // repainting.
         if (m_texture) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/raster/Surface.h"
+#include "platform/window/GlDisplay.h"
 #include "platform/window/InputEvent.h"
 
 #include <chrono>
@@ -74,6 +75,11 @@ public:
     // video driver and the dummy audio driver. False, with a reason in `error`, when the
     // desktop cannot give us a window.
     virtual bool open(bool headless, std::string& error) = 0;
+    // Before open: make the drawing area able to carry an OpenGL drawable (OpenGL mode).
+    virtual void useOpenGl() {}
+    // The OpenGL drawable of the drawing area, after open with useOpenGl; null when this
+    // window cannot carry one.
+    virtual std::shared_ptr<GlDisplay> glDisplay() { return nullptr; }
 
     // ---- Window thread -------------------------------------------------------------------
     virtual void setTitle(const std::string& utf8) = 0;

@@ -56,6 +56,10 @@ public:
                    int sy1, int sx2, int sy2) override {
         m_context.drawImage(src, dx1, dy1, dx2, dy2, sx1, sy1, sx2, sy2);
     }
+    void drawWithRaster(int, int, int, int,
+                        const std::function<void(platform::DrawContext&)>& draw) override {
+        draw(m_context);
+    }
     platform::DrawContext* raster() override { return &m_context; }
 
 private:

@@ -1,5 +1,6 @@
 // An OpenGL context without a visible window, for tests and headless runs: SDL's offscreen
-// video driver gives a real context through EGL, rendered by Mesa (llvmpipe without a GPU).
+// video driver gives a real context through EGL, rendered by Mesa (llvmpipe without a GPU, on
+// the calling thread only).
 #pragma once
 
 #include <string>

@@ -21,6 +21,7 @@ union SDL_Event;
 
 namespace kxemu::platform {
 
+class SdlGlDisplay;
 class SurfacePresenter;
 class TexturePresenter;
 
@@ -32,6 +33,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool open(bool headless, std::string& error) override;
+    void useOpenGl() override { m_openGl = true; }
+    std::shared_ptr<GlDisplay> glDisplay() override;
 
     void setTitle(const std::string& utf8) override;
     void setIcon(const Surface& picture) override;
@@ -78,6 +81,12 @@ private:
     void centreOnDisplay(int width, int height);
     SDL_Window* m_window = nullptr;
     bool m_headless = false;
+    // OpenGL mode: the window is an OpenGL window and, once its context exists, the drawable
+    // shows the frames instead of the presenters.
+    bool m_openGl = false;
+    // Why the window could not be made an OpenGL window (empty when it is one).
+    std::string m_openGlError;
+    std::shared_ptr<SdlGlDisplay> m_gl;
     std::thread::id m_windowThread;
     std::uint32_t m_wakeEvent = 0;
     std::atomic<bool> m_repaintPending{false};
@@ -108,6 +117,7 @@ private:
     void showScene();
     int eventWaitMillis(std::int64_t deadline) const;
     void drawBarIfDue();
+    bool drawnWithOpenGl() const;
 };
 
 } // namespace kxemu::platform
