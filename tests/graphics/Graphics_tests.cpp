@@ -2,6 +2,7 @@
 // picture operations, checked on whole small images reasoned out by hand.
 #include "midp/lcdui/Graphics.h"
 
+#include "core/MidpConfig.h"
 #include "host/Emulator.h"
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
@@ -131,6 +132,9 @@ TEST(GraphicsState, TranslationAccumulatesAndMovesDrawing) {
 }
 
 TEST(GraphicsState, ClipIsRecordedAsGivenAndClipRectOnlyNarrowsDrawing) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Target t(6, 4);
     EXPECT_EQ(t.g->getClipWidth(), 6);
     EXPECT_EQ(t.g->getClipHeight(), 4);

@@ -2,6 +2,8 @@
 
 #include "core/EmulatorState.h"
 #include "core/HostServices.h"
+#include "core/MidpConfig.h"
+#include "midp/lcdui/game/GameKeyStates.h"
 
 namespace javax::microedition::lcdui::game {
 
@@ -19,6 +21,10 @@ void GameCanvas::flushGraphics() {
 
 void GameCanvas::flushGraphics(jint, jint, jint, jint) {
     flushGraphics();
+}
+
+jint GameCanvas::getKeyStates() const {
+    return kxemu::MidpConfig::KXCompleteMidp ? GameKeyStates::read() : 0;
 }
 
 void GameCanvas::paint(std::shared_ptr<Graphics>) {}

@@ -29,8 +29,9 @@ public:
     void flushGraphics();
     // The region is ignored: the whole screen is presented.
     void flushGraphics(jint x, jint y, jint width, jint height);
-    // Keys arrive through the key events only.
-    jint getKeyStates() const { return 0; }
+    // Keys arrive through the key events only: 0. With KX_COMPLETE_MIDP, the *_PRESSED bits
+    // of the keys held now or pressed since the last call.
+    jint getKeyStates() const;
     // What was drawn through getGraphics() stays in the buffer; nothing to paint.
     void paint(std::shared_ptr<Graphics> g) override;
 };
