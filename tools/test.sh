@@ -17,7 +17,7 @@
 #                        runs the menu bar's tests (label menubar), the host-level one included
 #   midp2   build-midp2/ the complete MIDP 2.0 toolkit (-DKX_COMPLETE_MIDP=ON); builds only the
 #                        host library, its own tests and the existing Graphics/Image/game tests
-#                        (labels midp2, graphics, game) and runs those
+#                        (labels midp2, graphics, pictures, game; not the example) and runs those
 #
 # All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
 # KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
@@ -133,10 +133,10 @@ run_stage() {
             test_stage menubar "$root/build-menubar" -- -L '^menubar$'
         ;;
     midp2)
-        stage_targets="kxemu kx_midp2_tests kx_graphics_tests kx_game_tests" \
+        stage_targets="kxemu kx_midp2_tests kx_graphics_tests kx_pictures_tests kx_game_tests" \
             build_stage midp2 "$root/build-midp2" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_COMPLETE_MIDP=ON &&
-            test_stage midp2 "$root/build-midp2" -- -L '^(midp2|graphics|game)$' -LE '^example$'
+            test_stage midp2 "$root/build-midp2" -- -L '^(midp2|graphics|pictures|game)$' -LE '^example$'
         ;;
     fuzz)
         say "[fuzz] building the fuzz targets with clang and smoke-running each for ${fuzz_seconds} s"

@@ -175,6 +175,9 @@ TEST(GraphicsColor, ComponentsOutsideTheByteRangeThrowAfterRecording) {
 }
 
 TEST(GraphicsStubs, AnswerZeroAndDoNothing) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Target t(2, 2);
     t.g->setColor(0x123456);
     t.g->setGrayScale(100);
@@ -422,6 +425,9 @@ TEST(GraphicsText, StringsAreAnchoredOnTheirMeasuredSize) {
 }
 
 TEST(GraphicsText, NullStringsDrawNothingAndOtherTextCallsAreStubs) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Target t(20, 20);
     t.g->setColor(0x000000);
     t.g->drawString(java::lang::String(), 0, 0, 0);
