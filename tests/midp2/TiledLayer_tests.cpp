@@ -4,9 +4,13 @@
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/TiledLayer.h"
 #include "raster/support/PixelArt.h"
+#include "render2d/Renderer2D.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+using javax::microedition::lcdui::Graphics;
 using javax::microedition::lcdui::Image;
 using javax::microedition::lcdui::game::TiledLayer;
 using kxtest::Legend;
@@ -64,6 +68,10 @@ TEST(TiledLayerCells, BadIndicesThrow) {
     EXPECT_THROW(layer.fillCells(1, 1, 2, 1, 1), IndexOutOfBoundsException);
     EXPECT_THROW(layer.fillCells(0, 0, -1, 1, 1), IllegalArgumentException);
     EXPECT_THROW(TiledLayer(0, 1, threeTiles(), 1, 1), IllegalArgumentException);
+    // Sizes that would need gigabytes of cells or a layer wider than an int.
+    EXPECT_THROW(TiledLayer(1 << 13, 1 << 12, threeTiles(), 1, 1), IllegalArgumentException);
+    EXPECT_THROW(TiledLayer(1 << 24, 1, Image::createImage(200, 1), 200, 1),
+                 IllegalArgumentException);
     EXPECT_THROW(TiledLayer(1, 1, threeTiles(), 2, 1), IllegalArgumentException);
     EXPECT_EQ(layer.getCell(0, 0), 0); // nothing changed by the failed calls
 }
@@ -98,6 +106,56 @@ TEST(TiledLayerPaint, OnlyCellsInTheClipAtTheLayersPosition) {
     layer.paint(g);
     EXPECT_TRUE(surfaceMatches(*target->emuRaster(), {".....", "..rr.", "..rr.", ".....", "....."},
                                kLegend));
+}
+
+// Draws nothing and keeps the top-left corner of every picture blit.
+class BlitRecorder : public kxemu::render2d::Renderer2D {
+public:
+    std::vector<std::pair<int, int>> corners;
+
+    void setColor(std::uint32_t) override {}
+    void translate(int, int) override {}
+    void setClip(int, int, int, int) override {}
+    void clipRect(int, int, int, int) override {}
+    void fillRect(int, int, int, int) override {}
+    void drawRect(int, int, int, int) override {}
+    void drawLine(int, int, int, int) override {}
+    void fillArc(int, int, int, int, int, int) override {}
+    void drawArc(int, int, int, int, int, int) override {}
+    void fillRoundRect(int, int, int, int, int, int) override {}
+    void drawRoundRect(int, int, int, int, int, int) override {}
+    void fillPolygon(const int*, const int*, int) override {}
+    void drawImage(const kxemu::platform::PixelView&, int x, int y,
+                   kxemu::platform::AlphaMode) override {
+        corners.emplace_back(x, y);
+    }
+    void drawRegion(const kxemu::platform::PixelView&, int, int, int, int,
+                    kxemu::platform::Orientation, int x, int y) override {
+        corners.emplace_back(x, y);
+    }
+    void drawImage(const kxemu::platform::PixelView&, int dx1, int dy1, int dx2, int dy2, int, int,
+                   int, int) override {
+        corners.emplace_back(std::min(dx1, dx2), std::min(dy1, dy2));
+    }
+};
+
+// A large map must cost only the cells on screen: a 5 x 4 clip starting inside a cell of a
+// 200 x 200 map of 2 x 2 tiles meets 3 x 2 cells, and only those are drawn.
+TEST(TiledLayerPaint, DrawsOnlyTheCellsTheClipMeets) {
+    TiledLayer layer(200, 200, Image::createImage(2, 2), 2, 2);
+    layer.fillCells(0, 0, 200, 200, 1);
+    auto recorder = std::make_shared<BlitRecorder>();
+    auto g = std::make_shared<Graphics>(recorder);
+    g->translate(-1, 0);
+    g->setClip(11, 20, 5, 4); // cells 5..7 across, 10..11 down
+    layer.paint(g);
+    std::vector<std::pair<int, int>> expected;
+    for (int row = 10; row <= 11; ++row) {
+        for (int col = 5; col <= 7; ++col) {
+            expected.emplace_back(col * 2, row * 2);
+        }
+    }
+    EXPECT_EQ(recorder->corners, expected);
 }
 
 } // namespace

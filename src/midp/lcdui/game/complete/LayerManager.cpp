@@ -70,14 +70,18 @@ void LayerManager::paint(const std::shared_ptr<Graphics>& g, jint x, jint y) {
     const jint clipY = g->getClipY();
     const jint clipWidth = g->getClipWidth();
     const jint clipHeight = g->getClipHeight();
+    // Java int arithmetic: the conversions wrap instead of overflowing.
+    const jint dx = static_cast<jint>(static_cast<long long>(x) - m_viewX);
+    const jint dy = static_cast<jint>(static_cast<long long>(y) - m_viewY);
     g->clipRect(x, y, m_viewWidth, m_viewHeight);
-    g->translate(x - m_viewX, y - m_viewY);
+    g->translate(dx, dy);
     for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
         if ((*layer)->isVisible()) {
             (*layer)->paint(g);
         }
     }
-    g->translate(m_viewX - x, m_viewY - y);
+    g->translate(static_cast<jint>(-static_cast<long long>(dx)),
+                 static_cast<jint>(-static_cast<long long>(dy)));
     g->setClip(clipX, clipY, clipWidth, clipHeight);
 }
 

@@ -78,14 +78,14 @@ jint Sprite::getRefPixelX() const {
     jint u = 0;
     jint v = 0;
     refOffset(u, v);
-    return getX() + u;
+    return static_cast<jint>(static_cast<long long>(getX()) + u);
 }
 
 jint Sprite::getRefPixelY() const {
     jint u = 0;
     jint v = 0;
     refOffset(u, v);
-    return getY() + v;
+    return static_cast<jint>(static_cast<long long>(getY()) + v);
 }
 
 void Sprite::defineCollisionRectangle(jint x, jint y, jint width, jint height) {
@@ -106,7 +106,8 @@ void Sprite::setRefPixelPosition(jint x, jint y) {
     jint u = 0;
     jint v = 0;
     refOffset(u, v);
-    setPosition(x - u, y - v);
+    setPosition(static_cast<jint>(static_cast<long long>(x) - u),
+                static_cast<jint>(static_cast<long long>(y) - v));
 }
 
 void Sprite::setFrame(jint sequenceIndex) {

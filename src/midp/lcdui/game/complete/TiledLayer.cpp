@@ -7,6 +7,7 @@
 #include "midp/lcdui/game/SpriteTransforms.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace javax::microedition::lcdui::game {
 
@@ -22,25 +23,36 @@ long long floorDiv(long long a, long long b) {
 
 TiledLayer::TiledLayer(jint columns, jint rows, const std::shared_ptr<Image>& image, jint tileWidth,
                        jint tileHeight) {
-    if (columns < 1 || rows < 1) {
+    // A bound far above any phone map, so that a wrong size fails with a message rather than
+    // by running out of memory.
+    constexpr long long kMaxCells = 1LL << 24;
+    if (columns < 1 || rows < 1 || static_cast<long long>(columns) * rows > kMaxCells) {
         throw java::lang::IllegalArgumentException("TiledLayer: a grid of " +
                                                    String::valueOf(columns) + "x" +
                                                    String::valueOf(rows) + " cells");
     }
     m_columns = columns;
     m_rows = rows;
-    m_cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
     cutTiles(image, tileWidth, tileHeight);
+    m_cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
 }
 
 void TiledLayer::cutTiles(const std::shared_ptr<Image>& image, jint tileWidth, jint tileHeight) {
     const CellGrid grid = cutIntoCells(image, tileWidth, tileHeight, "TiledLayer");
+    const long long width = static_cast<long long>(m_columns) * tileWidth;
+    const long long height = static_cast<long long>(m_rows) * tileHeight;
+    if (width > std::numeric_limits<jint>::max() || height > std::numeric_limits<jint>::max()) {
+        throw java::lang::IllegalArgumentException(
+            "TiledLayer: " + String::valueOf(m_columns) + "x" + String::valueOf(m_rows) +
+            " tiles of " + String::valueOf(tileWidth) + "x" + String::valueOf(tileHeight) +
+            " are too large a layer");
+    }
     m_image = image;
     m_tileWidth = tileWidth;
     m_tileHeight = tileHeight;
     m_tilesPerRow = grid.perRow;
     m_staticTileCount = grid.count;
-    setSize(m_columns * tileWidth, m_rows * tileHeight);
+    setSize(static_cast<jint>(width), static_cast<jint>(height));
 }
 
 void TiledLayer::checkCell(jint col, jint row) const {
@@ -207,8 +219,10 @@ void TiledLayer::paint(std::shared_ptr<Graphics> g) {
             }
             g->drawRegion(m_image, ((tile - 1) % m_tilesPerRow) * m_tileWidth,
                           ((tile - 1) / m_tilesPerRow) * m_tileHeight, m_tileWidth, m_tileHeight,
-                          SpriteTransforms::TRANS_NONE, getX() + col * m_tileWidth,
-                          getY() + row * m_tileHeight, Graphics::TOP | Graphics::LEFT);
+                          SpriteTransforms::TRANS_NONE,
+                          static_cast<jint>(getX() + static_cast<long long>(col) * m_tileWidth),
+                          static_cast<jint>(getY() + static_cast<long long>(row) * m_tileHeight),
+                          Graphics::TOP | Graphics::LEFT);
         }
     }
 }
