@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: `bash tools/test.sh` from a clone, as root on Debian 12 (or with sudo).
 # Installs the packages (tools/setup.sh), checks the include order of the layers
-# (tools/check_layers.py), then builds and tests in five stages, one after the other (each
+# (tools/check_layers.py), then builds and tests in six stages, one after the other (each
 # build uses both cores), and ends with a summary. Exits non-zero if any stage
 # failed to configure, build or pass.
 #
@@ -15,17 +15,20 @@
 #                        for a short smoke on its seeds (tools/fuzz.sh --smoke)
 #   menubar build-menubar/  the host built with its drawn menu bar attached (-DKX_MENU_BAR=ON);
 #                        runs the menu bar's tests (label menubar), the host-level one included
+#   midp2   build-midp2/ the complete MIDP 2.0 toolkit (-DKX_COMPLETE_MIDP=ON); builds only the
+#                        host library, its own tests and the existing Graphics/Image/game tests
+#                        (labels midp2, graphics, pictures, game; not the example) and runs those
 #
 # All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
 # KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
-# while working; the test command proper runs all five).
+# while working; the test command proper runs all six).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${KX_JOBS:-2}"
 fuzz_seconds="${KX_FUZZ_SMOKE_SECONDS:-5}"
-stages="${KX_STAGES:-normal asan tsan fuzz menubar}"
+stages="${KX_STAGES:-normal asan tsan fuzz menubar midp2}"
 started=$SECONDS
 
 say() { echo "test.sh: $*"; }
@@ -128,6 +131,12 @@ run_stage() {
         stage_targets="kx_menubar_tests" build_stage menubar "$root/build-menubar" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_MENU_BAR=ON &&
             test_stage menubar "$root/build-menubar" -- -L '^menubar$'
+        ;;
+    midp2)
+        stage_targets="kxemu kx_midp2_tests kx_graphics_tests kx_pictures_tests kx_game_tests" \
+            build_stage midp2 "$root/build-midp2" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_COMPLETE_MIDP=ON &&
+            test_stage midp2 "$root/build-midp2" -- -L '^(midp2|graphics|pictures|game)$' -LE '^example$'
         ;;
     fuzz)
         say "[fuzz] building the fuzz targets with clang and smoke-running each for ${fuzz_seconds} s"

@@ -4,6 +4,7 @@
 // game's own threads draw.
 #include "host/Emulator.h"
 #include "midp/lcdui/Canvas.h"
+#include "midp/lcdui/game/GameKeyStates.h"
 #include "midp/rms/RecordStore.h"
 #include "platform/window/KeyCodes.h"
 #include "vendor/kxemu/DesktopGameCanvas.h"
@@ -13,6 +14,7 @@
 namespace kxemu {
 
 using java::lang::String;
+using javax::microedition::lcdui::game::GameKeyStates;
 using namespace platform::keys;
 
 namespace {
@@ -130,6 +132,7 @@ void Emulator::keyPressedPC(int keyCode) {
         setFullScreen(!emuFullScreenEnabled);
     }
     if (auto current = canvas.get()) {
+        GameKeyStates::record(*current, *code, true);
         current->keyPressed(*code);
     }
 }
@@ -141,6 +144,7 @@ void Emulator::keyReleasedPC(int keyCode) {
         return;
     }
     if (auto current = canvas.get()) {
+        GameKeyStates::record(*current, *code, false);
         current->keyReleased(*code);
     }
 }
@@ -181,6 +185,7 @@ std::optional<jint> Emulator::phoneKeyCode(int keyCode) {
 void Emulator::keyPressedPhone(int keyCode) {
     if (const std::optional<jint> code = phoneKeyCode(keyCode)) {
         if (auto current = canvas.get()) {
+            GameKeyStates::record(*current, *code, true);
             current->keyPressed(*code);
         }
         return;
@@ -193,6 +198,7 @@ void Emulator::keyPressedPhone(int keyCode) {
 void Emulator::keyReleasedPhone(int keyCode) {
     if (const std::optional<jint> code = phoneKeyCode(keyCode)) {
         if (auto current = canvas.get()) {
+            GameKeyStates::record(*current, *code, false);
             current->keyReleased(*code);
         }
         return;

@@ -2,6 +2,7 @@
 // picture operations, checked on whole small images reasoned out by hand.
 #include "midp/lcdui/Graphics.h"
 
+#include "core/MidpConfig.h"
 #include "host/Emulator.h"
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
@@ -131,6 +132,9 @@ TEST(GraphicsState, TranslationAccumulatesAndMovesDrawing) {
 }
 
 TEST(GraphicsState, ClipIsRecordedAsGivenAndClipRectOnlyNarrowsDrawing) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Target t(6, 4);
     EXPECT_EQ(t.g->getClipWidth(), 6);
     EXPECT_EQ(t.g->getClipHeight(), 4);
@@ -171,6 +175,9 @@ TEST(GraphicsColor, ComponentsOutsideTheByteRangeThrowAfterRecording) {
 }
 
 TEST(GraphicsStubs, AnswerZeroAndDoNothing) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Target t(2, 2);
     t.g->setColor(0x123456);
     t.g->setGrayScale(100);
@@ -418,6 +425,9 @@ TEST(GraphicsText, StringsAreAnchoredOnTheirMeasuredSize) {
 }
 
 TEST(GraphicsText, NullStringsDrawNothingAndOtherTextCallsAreStubs) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Target t(20, 20);
     t.g->setColor(0x000000);
     t.g->drawString(java::lang::String(), 0, 0, 0);

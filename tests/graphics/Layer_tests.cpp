@@ -1,5 +1,6 @@
 // The game layer classes are accepted and ignored: they keep nothing, never collide, answer 0
 // and paint nothing. These tests hold them to that, with a real image and Graphics.
+#include "core/MidpConfig.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/LayerManager.h"
@@ -26,6 +27,9 @@ bool allWhite(const std::shared_ptr<Image>& image) {
 }
 
 TEST(Sprite, KeepsNothingNeverCollidesAndPaintsNothing) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     const auto picture = Image::createImage(8, 8, static_cast<jint>(0xFF000000));
     auto sprite = std::make_shared<Sprite>(picture, 4, 4);
     sprite->setPosition(3, 3);
@@ -54,6 +58,9 @@ TEST(Sprite, KeepsNothingNeverCollidesAndPaintsNothing) {
 }
 
 TEST(TiledLayer, CellsAreNotKept) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     const auto tiles = Image::createImage(16, 8);
     TiledLayer layer(5, 4, tiles, 8, 8);
     layer.setCell(1, 1, 2);
@@ -69,6 +76,9 @@ TEST(TiledLayer, CellsAreNotKept) {
 }
 
 TEST(LayerManager, HoldsNoLayers) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     LayerManager manager;
     manager.append(std::make_shared<Sprite>(Image::createImage(2, 2)));
     EXPECT_EQ(manager.getSize(), 0);

@@ -1,5 +1,6 @@
 // The display model: the current canvas, callSerially's single slot, the fixed answers of
 // Display, Canvas, the form classes and GameCanvas.
+#include "core/MidpConfig.h"
 #include "host/Emulator.h"
 #include "midp/io.h"
 #include "midp/lcdui.h"
@@ -118,6 +119,9 @@ TEST_F(DisplayModel, FormClassesKeepNothing) {
 }
 
 TEST_F(DisplayModel, GameCanvasHandsOutTheScreenGraphics) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     Emulator::canvasWidth = 240;
     Emulator::canvasHeight = 320;
     auto image = Image::createImage(240, 320);

@@ -1,5 +1,6 @@
 #include "midp/lcdui/Image.h"
 
+#include "core/MidpConfig.h"
 #include "core/Resources.h"
 #include "midp/lcdui/Graphics.h"
 #include "pictures/support/HostOutput.h"
@@ -109,6 +110,9 @@ TEST(Image, MutableImagesStartFilledAndDrawIntoTheirRaster) {
 }
 
 TEST(Image, GetGraphicsGivesAFreshContextButKeepsTheRecordedState) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     const auto image = Image::createImage(4, 4);
     const std::shared_ptr<Graphics> g = image->getGraphics();
     g->setClip(0, 0, 1, 1);
@@ -276,6 +280,9 @@ TEST(Image, CopiesAreImmutableRgbImagesOfTheSourcePixels) {
 }
 
 TEST(Image, RegionCopiesAreNotSupported) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     HostOutput output;
     EXPECT_EQ(Image::createImage(Image::createImage(8, 8), 0, 0, 4, 4, 0), nullptr);
     EXPECT_EQ(output.lines,

@@ -2,6 +2,7 @@
 // same key-state bits) under Siemens' name, with its own class trace.
 #include "vendor/siemens/color_game.h"
 
+#include "core/MidpConfig.h"
 #include "host/Emulator.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
@@ -20,6 +21,9 @@ public:
 };
 
 TEST(SiemensGameCanvas, HandsOutTheScreenGraphicsAndBecomesCurrent) {
+    if (kxemu::MidpConfig::KXCompleteMidp) {
+        GTEST_SKIP() << "the complete MIDP toolkit replaces the minimal form (tests/midp2)";
+    }
     auto image = javax::microedition::lcdui::Image::createImage(8, 8);
     Emulator::doubleBufferImg.set(image);
     Emulator::doubleBufferGfx.set(image->getGraphics());

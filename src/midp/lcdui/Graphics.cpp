@@ -1,10 +1,13 @@
 #include "midp/lcdui/Graphics.h"
 
 #include "core/Log.h"
+#include "core/MidpConfig.h"
 #include "midp/lcdui/Font.h"
 #include "midp/lcdui/Image.h"
 #include "midp/lcdui/game/Sprite.h"
 #include "render2d/private/SoftwareRenderer2D.h"
+
+#include <algorithm>
 
 namespace javax::microedition::lcdui {
 
@@ -17,6 +20,10 @@ namespace {
 // Java int arithmetic: wraps instead of overflowing.
 jint add(jint a, jint b) {
     return static_cast<jint>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+jint subtract(jint a, jint b) {
+    return static_cast<jint>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 constexpr std::uint32_t kUnemulatedOutline = 0xFFFF0000u;
@@ -122,15 +129,44 @@ void Graphics::setClip(jint x, jint y, jint width, jint height) {
     clipY = y;
     clipWidth = width;
     clipHeight = height;
+    if constexpr (kxemu::MidpConfig::KXCompleteMidp) {
+        // Kept untranslated, so that later translations move the reported clip.
+        clipX = add(x, emuTranslateX);
+        clipY = add(y, emuTranslateY);
+    }
     if (sg) {
         sg->setClip(x, y, width, height);
     }
 }
 
+jint Graphics::getClipX() const {
+    return kxemu::MidpConfig::KXCompleteMidp ? subtract(clipX, emuTranslateX) : clipX;
+}
+
+jint Graphics::getClipY() const {
+    return kxemu::MidpConfig::KXCompleteMidp ? subtract(clipY, emuTranslateY) : clipY;
+}
+
 void Graphics::clipRect(jint x, jint y, jint width, jint height) {
+    if constexpr (kxemu::MidpConfig::KXCompleteMidp) {
+        narrowRecordedClip(add(x, emuTranslateX), add(y, emuTranslateY), width, height);
+    }
     if (sg) {
         sg->clipRect(x, y, width, height);
     }
+}
+
+void Graphics::narrowRecordedClip(jint x, jint y, jint width, jint height) {
+    const long long left = std::max<long long>(clipX, x);
+    const long long top = std::max<long long>(clipY, y);
+    const long long right =
+        std::min(static_cast<long long>(clipX) + clipWidth, static_cast<long long>(x) + width);
+    const long long bottom =
+        std::min(static_cast<long long>(clipY) + clipHeight, static_cast<long long>(y) + height);
+    clipX = static_cast<jint>(left);
+    clipY = static_cast<jint>(top);
+    clipWidth = static_cast<jint>(std::max<long long>(0, right - left));
+    clipHeight = static_cast<jint>(std::max<long long>(0, bottom - top));
 }
 
 void Graphics::fillRect(jint x, jint y, jint width, jint height) {
@@ -140,12 +176,29 @@ void Graphics::fillRect(jint x, jint y, jint width, jint height) {
 }
 
 void Graphics::drawLine(jint x1, jint y1, jint x2, jint y2) {
+#ifdef KX_COMPLETE_MIDP
+    if (m_strokeStyle == DOTTED) {
+        drawDottedLine(x1, y1, x2, y2);
+        return;
+    }
+#endif
     if (sg) {
         sg->drawLine(x1, y1, x2, y2);
     }
 }
 
 void Graphics::drawRect(jint x, jint y, jint width, jint height) {
+#ifdef KX_COMPLETE_MIDP
+    if (m_strokeStyle == DOTTED) {
+        const jint right = add(x, width);
+        const jint bottom = add(y, height);
+        drawDottedLine(x, y, right, y);
+        drawDottedLine(right, y, right, bottom);
+        drawDottedLine(right, bottom, x, bottom);
+        drawDottedLine(x, bottom, x, y);
+        return;
+    }
+#endif
     if (sg) {
         sg->drawRect(x, y, width, height);
     }

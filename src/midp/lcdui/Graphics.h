@@ -45,29 +45,73 @@ public:
     // colour has already changed by then).
     void setColor(jint red, jint green, jint blue);
     jint getColor() const { return emuColorRGB; }
-    jint getRedComponent() const { return 0; }
-    jint getGreenComponent() const { return 0; }
-    jint getBlueComponent() const { return 0; }
-    jint getGrayScale() const { return 0; }
-    jint getStrokeStyle() const { return 0; }
-    jint getDisplayColor(jint) const { return 0; }
+#ifdef KX_COMPLETE_MIDP
+    // Components of the current colour; the grey level is its luminance (a grey set with
+    // setGrayScale reads back unchanged).
+    jint getRedComponent() const;
+    jint getGreenComponent() const;
+    jint getBlueComponent() const;
+    jint getGrayScale() const;
+    jint getStrokeStyle() const {
+        return m_strokeStyle;
+    }
+    // The screen shows 24-bit colour: the colour without its alpha byte.
+    jint getDisplayColor(jint color) const;
+    // setColor(value, value, value). Throws IllegalArgumentException outside 0..255.
+    void setGrayScale(jint value);
+    // DOTTED draws lines and rectangle outlines two pixels on, two off. Throws
+    // IllegalArgumentException for a style other than SOLID or DOTTED.
+    void setStrokeStyle(jint style);
+#else
+    jint getRedComponent() const {
+        return 0;
+    }
+    jint getGreenComponent() const {
+        return 0;
+    }
+    jint getBlueComponent() const {
+        return 0;
+    }
+    jint getGrayScale() const {
+        return 0;
+    }
+    jint getStrokeStyle() const {
+        return 0;
+    }
+    jint getDisplayColor(jint) const {
+        return 0;
+    }
     void setGrayScale(jint) {}
     void setStrokeStyle(jint) {}
+#endif
     // A null font selects the default font.
-    void setFont(std::shared_ptr<Font> font) { currentFont = std::move(font); }
+    void setFont(std::shared_ptr<Font> font) {
+        currentFont = std::move(font);
+    }
     std::shared_ptr<Font> getFont() const;
 
     // ---- Translation and clip -------------------------------------------------------------
     void translate(jint x, jint y);
-    jint getTranslateX() const { return emuTranslateX; }
-    jint getTranslateY() const { return emuTranslateY; }
+    jint getTranslateX() const {
+        return emuTranslateX;
+    }
+    jint getTranslateY() const {
+        return emuTranslateY;
+    }
     void setClip(jint x, jint y, jint width, jint height);
-    // Narrows the drawing context's clip; the values the getters report stay as they were.
+    // Narrows the drawing context's clip; the values the getters report stay as they were
+    // (with KX_COMPLETE_MIDP they follow it).
     void clipRect(jint x, jint y, jint width, jint height);
-    jint getClipX() const { return clipX; }
-    jint getClipY() const { return clipY; }
-    jint getClipWidth() const { return clipWidth; }
-    jint getClipHeight() const { return clipHeight; }
+    // The clip as last set; with KX_COMPLETE_MIDP the clip in effect, in the coordinates of
+    // the current translation.
+    jint getClipX() const;
+    jint getClipY() const;
+    jint getClipWidth() const {
+        return clipWidth;
+    }
+    jint getClipHeight() const {
+        return clipHeight;
+    }
 
     // ---- Shapes -------------------------------------------------------------------------
     void fillRect(jint x, jint y, jint width, jint height);
@@ -91,18 +135,37 @@ public:
     // array and ArrayIndexOutOfBoundsException when a row lies outside it.
     void drawRGB(const java::lang::Array<jint>& rgb, jint offset, jint scanlength, jint x, jint y,
                  jint width, jint height, bool processAlpha);
+#ifdef KX_COMPLETE_MIDP
+    // Copies the source rectangle so that it lands anchored at (xDest, yDest); the rectangles
+    // may overlap. Throws IllegalArgumentException when the source leaves the target.
+    void copyArea(jint xSrc, jint ySrc, jint width, jint height, jint xDest, jint yDest,
+                  jint anchor);
+#else
     void copyArea(jint, jint, jint, jint, jint, jint, jint) {}
+#endif
 
     // ---- Text ---------------------------------------------------------------------------
     // Draws str in the current font and colour, anchored on its measured size; a null
     // string draws nothing.
     void drawString(const java::lang::String& str, jint x, jint y, jint anchor);
+#ifdef KX_COMPLETE_MIDP
+    // As drawString of the characters. Throw NullPointerException for null text and
+    // StringIndexOutOfBoundsException for a range outside it.
+    void drawSubstring(const java::lang::String& str, jint offset, jint length, jint x, jint y,
+                       jint anchor);
+    void drawChar(jchar character, jint x, jint y, jint anchor);
+    void drawChars(const java::lang::Array<jchar>& data, jint offset, jint length, jint x, jint y,
+                   jint anchor);
+#else
     void drawSubstring(const java::lang::String&, jint, jint, jint, jint, jint) {}
     void drawChar(jchar, jint, jint, jint) {}
     void drawChars(const java::lang::Array<jchar>&, jint, jint, jint, jint, jint) {}
+#endif
 
     // ---- Host access ----------------------------------------------------------------------
-    std::shared_ptr<kxemu::render2d::Renderer2D> getGraphics() const { return sg; }
+    std::shared_ptr<kxemu::render2d::Renderer2D> getGraphics() const {
+        return sg;
+    }
     void setGraphics(std::shared_ptr<kxemu::render2d::Renderer2D> renderer) {
         sg = std::move(renderer);
     }
@@ -119,7 +182,14 @@ private:
     // Empty until setFont: the default font, looked up when used, so that a Graphics made
     // before the handset's fonts are loaded still draws with them.
     std::shared_ptr<Font> currentFont;
+#ifdef KX_COMPLETE_MIDP
+    jint m_strokeStyle = SOLID;
 
+    void drawDottedLine(jint x1, jint y1, jint x2, jint y2);
+#endif
+
+    // Intersects the recorded clip with the untranslated rectangle.
+    void narrowRecordedClip(jint x, jint y, jint width, jint height);
     void drawTransformed(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,
                          jint height, jint transform, jint xDest, jint yDest, jint anchor);
     void drawUnemulated(const kxemu::platform::PixelView& pixels, jint xSrc, jint ySrc, jint width,

@@ -2,6 +2,7 @@
 
 #include "core/EmulatorState.h"
 #include "core/Log.h"
+#include "core/MidpConfig.h"
 #include "core/ResourceAccess.h"
 #include "java/io/IOException.h"
 #include "midp/lcdui/Graphics.h"
@@ -156,12 +157,14 @@ std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>& source) 
     return createRGBImage(pixels, width, height, true);
 }
 
+#ifndef KX_COMPLETE_MIDP
 std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>&, jint, jint, jint, jint,
                                           jint) {
     kxemu::Log::println("Image.createImage(Image,i,i,i,i,i) TBD!!!");
     kxemu::Log::println("--- Image is null!!!");
     return nullptr;
 }
+#endif
 
 std::shared_ptr<Image> Image::createRGBImage(const Array<jint>& rgb, jint width, jint height,
                                              bool processAlpha) {
@@ -268,6 +271,11 @@ jint Image::getHeight() const {
 }
 
 std::shared_ptr<Graphics> Image::getGraphics() {
+    if (m_graphics && m_buffImage && kxemu::MidpConfig::KXCompleteMidp) {
+        // The state it reports is the state it draws with: black, whole picture, untranslated.
+        *m_graphics = Graphics(m_buffImage.get());
+        return m_graphics;
+    }
     if (m_graphics && m_buffImage) {
         m_graphics->setGraphics(
             std::make_shared<kxemu::render2d::SoftwareRenderer2D>(m_buffImage.get()));

@@ -39,7 +39,10 @@ public:
     static std::shared_ptr<Image> createImage(const std::shared_ptr<java::io::InputStream>& stream);
     // An immutable copy of the source's pixels.
     static std::shared_ptr<Image> createImage(const std::shared_ptr<Image>& source);
-    // Not supported by the host: always null.
+    // Not supported by the host: always null. With KX_COMPLETE_MIDP: an immutable copy of the
+    // region turned by `transform` (a Sprite TRANS_ value); throws NullPointerException for a
+    // null source, IllegalArgumentException for an empty region, one that leaves the source or
+    // an unknown transform.
     static std::shared_ptr<Image> createImage(const std::shared_ptr<Image>& source, jint x, jint y,
                                               jint width, jint height, jint transform);
     // An immutable image of the first width x height values of `rgb`; without processAlpha

@@ -1,4 +1,4 @@
-#include "midp/lcdui/game/LayerManager.h"
+#include "midp/lcdui/game/inert/LayerManager.h"
 
 namespace javax::microedition::lcdui::game {
 
