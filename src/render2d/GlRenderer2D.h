@@ -11,8 +11,9 @@
 // thread has its calls queued (the layer's pixels copied) and the OpenGL thread runs them
 // with runPending(); calls made on the OpenGL thread run at once, after what is queued.
 //
-// As in the OpenGL renderer of the original host, the translation is not applied: coordinates
-// are screen pixels, and the clip is not intersected by clipRect ("TODO: clipRect").
+// Games written for OpenGL mode rely on its quirks, so they stay: the translation is not
+// applied (coordinates are screen pixels), and clipRect does not narrow the clip (it prints
+// "TODO: clipRect").
 #pragma once
 
 #include "render2d/Renderer2D.h"
