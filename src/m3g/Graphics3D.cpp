@@ -10,6 +10,7 @@
 #include "m3g/IndexBuffer.h"
 #include "m3g/Light.h"
 #include "m3g/Mesh.h"
+#include "m3g/PolygonMode.h"
 #include "m3g/Sprite3D.h"
 #include "m3g/Util.h"
 #include "m3g/VertexBuffer.h"
@@ -244,14 +245,7 @@ void Graphics3D::restore2DState() {
     g.glDisable(GL_BLEND);
     g.glDisable(GL_POLYGON_OFFSET_FILL);
     g.glDisable(GL_FOG);
-    g.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    g.glCullFace(GL_BACK);
-    g.glEnable(GL_CULL_FACE);
-    g.glShadeModel(GL_SMOOTH);
-    g.glFrontFace(GL_CCW);
-    g.glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-    g.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    g.glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+    PolygonMode::applyDefaults();
     g.glDisable(GL_COLOR_MATERIAL);
     g.glDisable(GL_LIGHTING);
     for (GLenum unit = 0; unit < NUM_TEXTURE_UNITS; ++unit) {
