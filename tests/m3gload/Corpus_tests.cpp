@@ -1,9 +1,13 @@
 // Every scene file of the corpus loads by name (external pictures beside it) and matches what
 // an independent reader found in it: roots, objects by type, mesh vertex, submesh and triangle
-// counts, and image formats and sizes.
+// counts, and image formats and sizes; and its world, drawn headless in software mode, shows
+// the model.
 #include "m3g/m3g.h"
 #include "m3gload/support/Json.h"
 #include "m3gload/support/TestResources.h"
+#include "midp/lcdui/Graphics.h"
+#include "platform/raster/Surface.h"
+#include "render2d/GLMaster.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -183,6 +187,46 @@ TEST_P(CorpusScene, MatchesTheIndependentReader) {
     EXPECT_EQ(loadedCounts, expectedCounts);
     EXPECT_THAT(loadedImages, testing::UnorderedElementsAreArray(expectedImages));
     EXPECT_THAT(loadedMeshes, testing::UnorderedElementsAreArray(expectedMeshes));
+}
+
+TEST_P(CorpusScene, ItsWorldDrawnHeadlessShowsTheModel) {
+    if (!corpusM3gFolder()) {
+        GTEST_SKIP() << "corpus folder " KX_CORPUS_DIR "/m3g not found";
+    }
+    const auto roots = Loader::load(java::lang::String("/corpus/" + GetParam()));
+    std::shared_ptr<World> world;
+    for (const auto& root : roots) {
+        world = world ? world : std::dynamic_pointer_cast<World>(root);
+    }
+    ASSERT_NE(world, nullptr);
+    world->animate(0);
+
+    // Software mode: the renderer draws in a context of its own and copies into the raster.
+    kxemu::GLMaster::enabled = false;
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 320;
+    constexpr std::uint32_t kUnpainted = 0xFFFF00FFu;
+    kxemu::platform::Surface raster(kWidth, kHeight, kUnpainted);
+    auto g = std::make_shared<javax::microedition::lcdui::Graphics>(&raster);
+    const auto g3d = Graphics3D::getInstance();
+    g3d->bindTarget(g);
+    g3d->render(world);
+    g3d->releaseTarget();
+
+    // The background fills most of the picture; the model is what differs from it.
+    std::map<std::uint32_t, int> colours;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            ++colours[raster.row(y)[x] | 0xFF000000u];
+        }
+    }
+    const auto background =
+        std::max_element(colours.begin(), colours.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(colours.count(kUnpainted), 0u) << "the world was not drawn over the whole raster";
+    const int model = kWidth * kHeight - background->second;
+    EXPECT_GT(model, kWidth * kHeight / 200) << "under 0.5 % of the picture shows the model";
+    EXPECT_GT(colours.size(), 8u) << "the model is drawn in too few colours to be shaded";
 }
 
 // The scene files the facts folder describes; the test skips when the corpus is absent.
