@@ -1,7 +1,8 @@
 // The same drawing scenes through a MIDP Graphics in software mode (into a raster) and in
 // OpenGL mode (GlRenderer2D on Mesa's llvmpipe, read back), compared pixel by pixel. Fills
 // differ by at most one colour level, because OpenGL mode divides components by 256; lines may
-// land one pixel off; pictures, regions, text, arcs, round rectangles and triangles match.
+// land one pixel off; pictures, regions, text, arcs, round rectangles, triangles and what
+// Nokia's DirectGraphics draws match.
 #include "core/EmulatorState.h"
 #include "core/Log.h"
 #include "midp/lcdui.h"
@@ -10,6 +11,7 @@
 #include "platform/gl/private/OffscreenContext.h"
 #include "render2d/GLMaster.h"
 #include "render2d/GlRenderer2D.h"
+#include "vendor/nokia/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,20 @@ TEST_F(GlScenes, DrawTheSameInBothModes) {
              g.fillRoundRect(4, 30, 22, 12, 8, 8);
              g.drawRoundRect(33, 33, 20, 16, 10, 6);
              g.fillTriangle(5, 60, 30, 48, 40, 62);
+         }},
+        {"Nokia DirectGraphics: turned pictures and translucent shapes", Match::Exact,
+         [&](Graphics& g) {
+             using com::nokia::mid::ui::DirectGraphics;
+             using com::nokia::mid::ui::DirectUtils;
+             const auto direct = DirectUtils::getDirectGraphics(
+                 std::shared_ptr<Graphics>(std::shared_ptr<Graphics>(), &g));
+             direct->drawImage(tile, 3, 3, 0, DirectGraphics::FLIP_HORIZONTAL);
+             direct->drawImage(tile, 20, 3, 0, DirectGraphics::ROTATE_90);
+             direct->fillTriangle(5, 60, 30, 30, 50, 58, static_cast<jint>(0x80FF2000u));
+             const java::lang::Array<jint> xs{40, 62, 62, 40};
+             const java::lang::Array<jint> ys{5, 5, 25, 25};
+             direct->fillPolygon(xs, 0, ys, 0, 4, static_cast<jint>(0xC00040FFu));
+             direct->drawPolygon(xs, 0, ys, 0, 4, static_cast<jint>(0xFF000000u));
          }},
         {"lines and outlines", Match::OnePixel,
          [](Graphics& g) {

@@ -7,6 +7,9 @@
 #include "midp/lcdui/Image.h"
 #include "vendor/kxemu/private/ClassOpenTrace.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kxemu {
 
 using com::nokia::mid::ui::DirectGraphics;
@@ -76,11 +79,15 @@ void DirectGraphicsImpl::drawImage(const std::shared_ptr<javax::microedition::lc
         Log::println("DirectGraphics - drawImage(ROTATE_270)");
     }
     const platform::Surface* pixels = img->emuPixels();
-    if (!sg || !pixels) {
+    if (!pixels) {
         return;
     }
-    sg->drawRegion(pixels->view(), 0, 0, pixels->width(), pixels->height(),
-                   orientationOf(manipulation), x, y);
+    // A quarter turn swaps width and height; the larger side bounds both.
+    const long long side = std::max(pixels->width(), pixels->height());
+    drawOnTarget(x, y, x + side, y + side, [&](platform::DrawContext& context) {
+        context.drawRegion(pixels->view(), 0, 0, pixels->width(), pixels->height(),
+                           orientationOf(manipulation), x, y);
+    });
 }
 
 void DirectGraphicsImpl::drawPixels(const Array<jbyte>&, const Array<jbyte>&, jint, jint, jint,
@@ -134,17 +141,36 @@ void DirectGraphicsImpl::drawPolygonPoints(const Array<jint>& xPoints, jint xOff
 
 void DirectGraphicsImpl::drawPoints(const jint* xs, const jint* ys, jint count, jint argbColor,
                                     Shape shape) {
-    if (!sg) {
+    if (count <= 0) {
         return;
     }
-    const std::uint32_t previous = sg->color();
-    sg->setColor(static_cast<std::uint32_t>(argbColor));
-    if (shape == Shape::Filled) {
-        sg->fillPolygon(xs, ys, count);
-    } else {
-        sg->drawPolygon(xs, ys, count);
+    const auto [left, right] = std::minmax_element(xs, xs + count);
+    const auto [top, bottom] = std::minmax_element(ys, ys + count);
+    drawOnTarget(*left, *top, *right + 1LL, *bottom + 1LL, [&](platform::DrawContext& context) {
+        const std::uint32_t previous = context.color();
+        context.setColor(static_cast<std::uint32_t>(argbColor));
+        if (shape == Shape::Filled) {
+            context.fillPolygon(xs, ys, count);
+        } else {
+            context.drawPolygon(xs, ys, count);
+        }
+        context.setColor(previous);
+    });
+}
+
+void DirectGraphicsImpl::drawOnTarget(long long left, long long top, long long right,
+                                      long long bottom,
+                                      const std::function<void(platform::DrawContext&)>& draw) {
+    if (sg) {
+        draw(*sg);
+        return;
     }
-    sg->setColor(previous);
+    if (m_renderer) {
+        auto clamp = [](long long v) {
+            return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+        };
+        m_renderer->drawWithRaster(clamp(left), clamp(top), clamp(right), clamp(bottom), draw);
+    }
 }
 
 jint DirectGraphicsImpl::getAlphaComponent() {

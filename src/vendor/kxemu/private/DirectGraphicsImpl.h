@@ -1,12 +1,14 @@
 // kxemu::DirectGraphicsImpl: Nokia's DirectGraphics drawn in software through the drawing
-// context of one MIDP Graphics, that is, into that Graphics' raster. Raw pixel access is logged
-// and not performed.
+// context of one MIDP Graphics, that is, into that Graphics' raster, or in OpenGL mode into the
+// screen renderer's picture layer, so it shows in both modes. Raw pixel access is logged and
+// not performed.
 #pragma once
 
 #include "platform/raster/DrawContext.h"
 #include "render2d/Renderer2D.h"
 #include "vendor/nokia/ui/DirectGraphics.h"
 
+#include <functional>
 #include <memory>
 
 namespace javax::microedition::lcdui {
@@ -71,8 +73,8 @@ private:
     enum class Shape { Outline, Filled };
 
     std::shared_ptr<javax::microedition::lcdui::Graphics> gfx;
-    // The software renderer the Graphics drew with when this was made, and its raster context
-    // (null when the Graphics draws elsewhere).
+    // The renderer the Graphics drew with when this was made, and its raster context (null
+    // when the Graphics draws with OpenGL).
     std::shared_ptr<render2d::Renderer2D> m_renderer;
     platform::DrawContext* sg = nullptr;
 
@@ -80,6 +82,10 @@ private:
                            const java::lang::Array<jint>& yPoints, jint yOffset, jint nPoints,
                            jint argbColor, Shape shape);
     void drawPoints(const jint* xs, const jint* ys, jint count, jint argbColor, Shape shape);
+    // Runs `draw` on the raster context, or without one on the renderer's own raster for the
+    // rectangle (left, top)-(right, bottom) that the drawing stays inside.
+    void drawOnTarget(long long left, long long top, long long right, long long bottom,
+                      const std::function<void(platform::DrawContext&)>& draw);
 };
 
 } // namespace kxemu
