@@ -2,11 +2,13 @@
 // headless run per size shows the title, the end of a round, the title with the best score
 // and the high-score table, and the screenshots are checked for text cut at the edges, text
 // on the soft-key row, and (on the large screen) title and table in the middle.
+#include "game/ScreenLayout.h"
 #include "game/ScreenPainter.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,11 @@ Extent expectWholeTable(const Shot& shot, const char* screen) {
         return {};
     }
     const jint pitch = emptyRows[1] - emptyRows[0];
-    const Area firstRow{emptyRows[0] - pitch, emptyRows[0], 0, shot.width};
+    // The round's row is looked for from the empty rows' left edge across at most a card's
+    // width: the reef behind the card is random and can hold pixels of the text colours.
+    const Extent empty = shot.extent({ScreenPainter::MUTED}, aboveSoftKeys(shot));
+    const Area firstRow{emptyRows[0] - pitch, emptyRows[0], std::max(0, empty.left - 4),
+                        std::min(shot.width, empty.left + ScreenLayout::CARD_WIDTH)};
     const Extent round = shot.extent(kText, firstRow);
     EXPECT_FALSE(round.empty()) << screen;
     EXPECT_GE(round.left, 2) << screen;
@@ -101,7 +107,6 @@ Extent expectWholeTable(const Shot& shot, const char* screen) {
         shot.extent({ScreenPainter::WHITE, ScreenPainter::YELLOW},
                     {firstRow.top, firstRow.bottom, round.right - 10, shot.width});
     EXPECT_FALSE(pearls.empty()) << screen << ": no pearl count at the end of the row";
-    const Extent empty = shot.extent({ScreenPainter::MUTED}, aboveSoftKeys(shot));
     EXPECT_GE(empty.left, 2) << screen;
     EXPECT_LE(empty.right, shot.width - 3) << screen;
     return round;
