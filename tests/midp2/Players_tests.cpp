@@ -141,6 +141,24 @@ TEST_F(Players, DurationOfKnownFiles) {
                 60000.0);
 }
 
+// 100 ticks per quarter note: 100 ticks at 0.5 s a quarter, then 200 at 0.25 s, so 1 s.
+TEST_F(Players, MidiDurationFollowsTempoChanges) {
+    const std::vector<std::uint8_t> file = {
+        'M',  'T',  'h',  'd',  0,    0,    0,    6,  0, 0, 0, 1, 0, 100, // header
+        'M',  'T',  'r',  'k',  0,    0,    0,    23,                     // one track
+        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,                         // 500000 us
+        0x64, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,                         // 250000 us
+        0x81, 0x48, 0x90, 0x3C, 0x00,                                     // at tick 300
+        0x00, 0xFF, 0x2F, 0x00};
+    auto player = Manager::createPlayer(std::make_shared<java::io::ByteArrayInputStream>(
+                                            java::lang::Array<jbyte>(file.begin(), file.end())),
+                                        "audio/mid");
+    players.push_back(player);
+    EXPECT_EQ(player->getDuration(), 1000000);
+    // Inside the tune, so not clamped.
+    EXPECT_EQ(player->setMediaTime(750000), 750000);
+}
+
 TEST_F(Players, MediaTimeRunsWhilePlayingAndHoldsWhenStopped) {
     for (const Sound& sound : {kWav, kMidi}) {
         SCOPED_TRACE(sound.file);
