@@ -137,6 +137,8 @@ public:
                    int, int) override {
         corners.emplace_back(std::min(dx1, dx2), std::min(dy1, dy2));
     }
+    void drawWithRaster(int, int, int, int,
+                        const std::function<void(kxemu::platform::DrawContext&)>&) override {}
 };
 
 // A large map must cost only the cells on screen: a 5 x 4 clip starting inside a cell of a

@@ -1,10 +1,13 @@
 #include "midp/media/Manager.h"
 
 #include "core/Log.h"
+#include "core/MidpConfig.h"
 #include "midp/media/private/PlayerImpl.h"
 #include "midp/media/private/PlayerImplMP3.h"
+#include "midp/media/private/ToneSequence.h"
 #include "platform/audio/private/AudioSystem.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace javax::microedition::media {
@@ -45,8 +48,20 @@ Manager::getSupportedProtocols(const java::lang::String& /*contentType*/) {
     return nullptr;
 }
 
-void Manager::playTone(jint /*note*/, jint /*duration*/, jint /*volume*/) {
+void Manager::playTone(jint note, jint duration, jint volume) {
     emuClassOpened();
+    if constexpr (kxemu::MidpConfig::KXCompleteMidp) {
+        if (note < 0 || note > 127 || duration <= 0) {
+            throw java::lang::IllegalArgumentException(
+                "playTone: note " + java::lang::String::valueOf(note) + ", duration " +
+                java::lang::String::valueOf(duration));
+        }
+        const jint level = std::clamp<jint>(volume, 0, 100);
+        // The player keeps itself alive through its sequencer until the tone has ended.
+        auto player = std::make_shared<PlayerImpl>(
+            std::make_shared<java::io::ByteArrayInputStream>(toneMidiFile(note, duration, level)));
+        player->start();
+    }
 }
 
 std::shared_ptr<AudioSystem> Manager::emuAudioSystem() {

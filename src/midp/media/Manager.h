@@ -1,7 +1,7 @@
 // javax.microedition.media.Manager: makes players from a resource stream and its content type
 // ("audio/mid" gives the MIDI player, "audio/wav" and "audio/mpeg" the sampled player; the
-// types are compared exactly, letter case included). Locators, tones and the content-type
-// queries are not supported.
+// types are compared exactly, letter case included). Locators and the content-type queries
+// are not supported; tones sound only with the complete toolkit.
 #pragma once
 
 #include "java/io.h"
@@ -34,7 +34,9 @@ public:
     // Null.
     static java::lang::Array<java::lang::String>
     getSupportedProtocols(const java::lang::String& contentType);
-    // Silent.
+    // Silent; with the complete toolkit, plays `note` (MIDI key, 60 is middle C) for
+    // `duration` ms at `volume` (0..100, clamped) through the synthesizer without waiting.
+    // IllegalArgumentException for a note outside 0..127 or a duration below 1.
     static void playTone(jint note, jint duration, jint volume);
 
     // The audio system the players play through. The first call opens it and, when no sound

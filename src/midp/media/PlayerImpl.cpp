@@ -3,6 +3,7 @@
 #include "midp/media/private/PlayerImpl.h"
 
 #include "core/Log.h"
+#include "core/MidpConfig.h"
 #include "midp/media/Manager.h"
 #include "platform/audio/private/AudioSystem.h"
 #include "platform/audio/private/MidiSequencer.h"
@@ -43,7 +44,16 @@ java::lang::Array<jbyte> readAll(const std::shared_ptr<java::io::InputStream>& s
 } // namespace
 
 PlayerImpl::PlayerImpl(std::shared_ptr<java::io::InputStream> stream)
-    : PlayerBase(1), m_data(readAll(stream)) {}
+    : PlayerBase(1), m_data(readAll(stream)) {
+    if constexpr (kxemu::MidpConfig::KXCompleteMidp) {
+        std::string error;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_data.data());
+        m_sequence = MidiSequence::parse(bytes, static_cast<std::size_t>(m_data.length()), error);
+        if (m_sequence) {
+            m_durationMicros = m_sequence->microsAt(m_sequence->lengthTicks);
+        }
+    }
+}
 
 PlayerImpl::~PlayerImpl() {
     if (m_sequencer) {
@@ -73,7 +83,7 @@ void PlayerImpl::startSound() {
     }
     std::shared_ptr<PlayerImpl> self = shared_from_this();
     sequencer->setEndOfTrackListener([self](MidiSequencer& ended) { self->onEndOfTrack(ended); });
-    sequencer->setLoopCount(loopCountLocked());
+    sequencer->setLoopCount(kxemu::MidpConfig::KXCompleteMidp ? 1 : loopCountLocked());
     sequencer->setSequence(*m_sequence);
     m_sequencer = sequencer;
     kxemu::Log::printLine("Player::public void setLoopCount(int loops)");
@@ -92,15 +102,30 @@ void PlayerImpl::stopSound() {
 void PlayerImpl::onEndOfTrack(MidiSequencer& sequencer) {
     std::lock_guard lock(playerLock());
     sequencer.close();
-    if (m_sequencer.get() == &sequencer) {
-        m_sequencer.reset();
-        endedLocked();
+    if (m_sequencer.get() != &sequencer) {
+        return;
+    }
+    m_sequencer.reset();
+    const jint loopCount = loopCountLocked();
+    if (kxemu::MidpConfig::KXCompleteMidp && (loopCount < 0 || loopCount > 1)) {
+        setLoopCountLocked(loopCount > 1 ? loopCount - 1 : loopCount);
+        passEndedLocked();
+        startLocked();
+        return;
+    }
+    endedLocked();
+}
+
+void PlayerImpl::seekSound(jlong micros) {
+    if (m_sequencer && m_sequence) {
+        m_sequencer->seek(static_cast<int>(m_sequence->tickAt(micros)));
     }
 }
 
-// Takes effect at once: the sequencer counts the pass under way too.
+// Takes effect at once: the sequencer counts the pass under way too (with the complete
+// toolkit the player counts the passes itself).
 void PlayerImpl::loopCountChanged(jint count) {
-    if (m_sequencer) {
+    if (!kxemu::MidpConfig::KXCompleteMidp && m_sequencer) {
         m_sequencer->setLoopCount(count);
     }
 }

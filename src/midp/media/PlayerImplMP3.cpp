@@ -4,6 +4,7 @@
 #include "midp/media/private/PlayerImplMP3.h"
 
 #include "core/Log.h"
+#include "core/MidpConfig.h"
 #include "midp/media/Manager.h"
 #include "midp/media/private/StreamByteSource.h"
 #include "platform/audio/private/AudioSystem.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/private/RewindableSource.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace javax::microedition::media {
 
@@ -45,6 +47,9 @@ PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream) : Pl
     din = openPcmDecoder(*in, error);
     if (din) {
         decodedFormat = din->format();
+        if constexpr (kxemu::MidpConfig::KXCompleteMidp) {
+            measureDuration();
+        }
     } else {
         kxemu::Log::println("MP3 load exception: " + String(error));
     }
@@ -52,9 +57,49 @@ PlayerImplMP3::PlayerImplMP3(std::shared_ptr<java::io::InputStream> stream) : Pl
 
 PlayerImplMP3::~PlayerImplMP3() = default;
 
+std::uint64_t PlayerImplMP3::skipPcm(std::uint64_t maxBytes) {
+    const std::size_t frameBytes = decodedFormat.frameBytes();
+    java::lang::Array<jbyte> scratch(EMU_TRANSFER_BYTES);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(scratch.data());
+    std::uint64_t skipped = 0;
+    while (maxBytes - skipped >= frameBytes) {
+        const auto chunk = static_cast<std::size_t>(
+            std::min<std::uint64_t>(maxBytes - skipped, EMU_TRANSFER_BYTES) / frameBytes *
+            frameBytes);
+        const std::size_t n = din->read(bytes, chunk);
+        if (n == 0) {
+            break;
+        }
+        skipped += n;
+    }
+    return skipped;
+}
+
+void PlayerImplMP3::measureDuration() {
+    const std::uint64_t frames =
+        skipPcm(std::numeric_limits<std::uint64_t>::max()) / decodedFormat.frameBytes();
+    std::string error;
+    if (!rewind(error)) {
+        kxemu::Log::println("MP3 load exception: " + String(error));
+        return;
+    }
+    m_durationMicros = static_cast<jlong>(frames * 1000000 / decodedFormat.sampleRateHz);
+}
+
+// Rewinds and decodes up to the target frame: exact for every format the decoder reads.
+void PlayerImplMP3::seekSound(jlong micros) {
+    std::string error;
+    if (!din || !rewind(error)) {
+        return;
+    }
+    const auto frames = static_cast<std::uint64_t>(micros) * decodedFormat.sampleRateHz / 1000000;
+    skipPcm(frames * decodedFormat.frameBytes());
+}
+
 void PlayerImplMP3::startNextPass(const std::shared_ptr<Thread>& finished) {
     std::lock_guard lock(playerLock());
     if (mp3Thread == finished) {
+        passEndedLocked();
         startLocked();
     }
 }

@@ -63,9 +63,22 @@ int dataBytesOf(std::uint8_t status) {
     return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
 }
 
-// Checks one track; `ticks` receives its length.
+// Reads the body of a set-tempo meta event (three bytes, big-endian microseconds).
+bool readTempo(TrackReader& reader, std::uint32_t& microsPerQuarter) {
+    microsPerQuarter = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::uint8_t b = 0;
+        if (!reader.byte(b)) {
+            return false;
+        }
+        microsPerQuarter = (microsPerQuarter << 8) | b;
+    }
+    return true;
+}
+
+// Checks one track; `ticks` receives its length and `tempos` its tempo changes.
 bool checkTrack(const std::uint8_t* data, std::size_t size, std::uint32_t& ticks,
-                std::string& error) {
+                std::vector<MidiSequence::TempoChange>& tempos, std::string& error) {
     TrackReader reader(data, size);
     std::uint8_t running = 0;
     std::uint64_t time = 0;
@@ -80,9 +93,20 @@ bool checkTrack(const std::uint8_t* data, std::size_t size, std::uint32_t& ticks
         if (status == 0xFF) {
             std::uint8_t type = 0;
             std::uint32_t length = 0;
-            if (!reader.byte(type) || !reader.variableLength(length) || !reader.skip(length)) {
+            if (!reader.byte(type) || !reader.variableLength(length)) {
                 error = "truncated MIDI meta event";
                 return false;
+            }
+            std::uint32_t microsPerQuarter = 0;
+            const bool isTempo = type == 0x51 && length == 3;
+            if (isTempo ? !readTempo(reader, microsPerQuarter) : !reader.skip(length)) {
+                error = "truncated MIDI meta event";
+                return false;
+            }
+            if (isTempo && microsPerQuarter > 0) {
+                const auto tick =
+                    static_cast<std::uint32_t>(std::min<std::uint64_t>(time, UINT32_MAX));
+                tempos.push_back({tick, microsPerQuarter});
             }
             if (type == 0x2F) {
                 break;
@@ -160,7 +184,7 @@ std::optional<MidiSequence> MidiSequence::parse(const std::uint8_t* data, std::s
         }
         if (std::memcmp(data + position, "MTrk", 4) == 0) {
             std::uint32_t ticks = 0;
-            if (!checkTrack(body, length, ticks, error)) {
+            if (!checkTrack(body, length, ticks, sequence.tempoChanges, error)) {
                 return std::nullopt;
             }
             sequence.lengthTicks = std::max(sequence.lengthTicks, ticks);
@@ -172,8 +196,40 @@ std::optional<MidiSequence> MidiSequence::parse(const std::uint8_t* data, std::s
         error = "MIDI file has no tracks";
         return std::nullopt;
     }
+    std::stable_sort(sequence.tempoChanges.begin(), sequence.tempoChanges.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     sequence.bytes.assign(data, data + size);
     return sequence;
+}
+
+std::int64_t MidiSequence::microsAt(std::uint32_t tick) const {
+    std::int64_t micros = 0;
+    TempoChange current;
+    for (const TempoChange& change : tempoChanges) {
+        if (change.tick >= tick) {
+            break;
+        }
+        micros += std::int64_t{change.tick - current.tick} * current.microsPerQuarter / division;
+        current = change;
+    }
+    return micros + std::int64_t{tick - current.tick} * current.microsPerQuarter / division;
+}
+
+std::uint32_t MidiSequence::tickAt(std::int64_t micros) const {
+    std::int64_t elapsed = 0;
+    TempoChange current;
+    for (const TempoChange& change : tempoChanges) {
+        const std::int64_t span =
+            std::int64_t{change.tick - current.tick} * current.microsPerQuarter / division;
+        if (elapsed + span > micros) {
+            break;
+        }
+        elapsed += span;
+        current = change;
+    }
+    const std::int64_t ticks =
+        current.tick + (micros - elapsed) * division / current.microsPerQuarter;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, lengthTicks));
 }
 
 } // namespace kxemu::platform::audio

@@ -78,12 +78,26 @@ bool MidiSequencer::start() {
         fluid_player_play(m_player);
         m_passesAfterCurrent = passesAfterCurrent(m_loopCount);
         m_lastTick = 0;
+        m_pendingSeekTick = -1;
         m_endReported = false;
     }
     if (auto mixer = m_mixer.lock()) {
         mixer->add(shared_from_this());
     }
     return true;
+}
+
+// FluidSynth refuses a seek until it has loaded the file, which it does while rendering the
+// first block; the seek waits for the render until FluidSynth takes it.
+void MidiSequencer::seek(int tick) {
+    std::lock_guard lock(m_renderMutex);
+    m_pendingSeekTick = tick;
+}
+
+void MidiSequencer::applyPendingSeek() {
+    if (m_pendingSeekTick >= 0 && fluid_player_seek(m_player, m_pendingSeekTick) == FLUID_OK) {
+        m_pendingSeekTick = -1;
+    }
 }
 
 void MidiSequencer::stop() {
@@ -138,6 +152,7 @@ void MidiSequencer::mixInto(float* accumulator, int frames) {
     if (!m_synth || !m_player) {
         return;
     }
+    applyPendingSeek();
     float* scratch = m_scratch.data();
     fluid_synth_write_float(m_synth->synth.get(), frames, scratch, 0, 2, scratch, 1, 2);
     const std::size_t samples = static_cast<std::size_t>(frames) * Mixer::kChannels;

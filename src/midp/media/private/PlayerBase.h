@@ -1,6 +1,7 @@
 // What every host player shares: the state value and its transitions, the player's one lock,
-// the loop count, the volume control and the no-op listener and media-time operations.
-// A player kind adds only its sound, through the hooks below.
+// the loop count, the volume control, the listeners and the media time (both live only with
+// the complete toolkit; otherwise listeners are dropped and media time is 0). A player kind
+// adds only its sound, through the hooks below.
 //
 // Decision: one plain std::mutex per player, not a recursive one, because nothing the lock
 // guards may be re-entered half-changed. The lock is never held while calling out to code
@@ -15,9 +16,11 @@
 #include "java/lang.h"
 #include "midp/media/Player.h"
 #include "midp/media/control/private/VolumeControlImpl.h"
+#include "midp/media/private/MediaClock.h"
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace javax::microedition::media {
 
@@ -40,7 +43,7 @@ public:
     jlong getDuration() final;
     java::lang::String getContentType() final;
     void setLoopCount(jint count) final;
-    // Accepted and dropped: the host delivers no player events.
+    // Without the complete toolkit the listeners are accepted and dropped.
     void addPlayerListener(std::shared_ptr<PlayerListener> playerListener) final;
     void removePlayerListener(std::shared_ptr<PlayerListener> playerListener) final;
     std::shared_ptr<Control> getControl(const java::lang::String& controlType) final;
@@ -61,6 +64,12 @@ protected:
     virtual void loopCountChanged(jint count) = 0;
     // Records or clears this player as its kind's player started last.
     virtual void setCurrent(bool current) = 0;
+    // This player, as its listeners receive it.
+    virtual std::shared_ptr<Player> sharedPlayer() = 0;
+    // The length of one pass in microseconds, or TIME_UNKNOWN.
+    virtual jlong durationMicros() const = 0;
+    // Moves the sound under way (if any) to `micros` from the top of the pass.
+    virtual void seekSound(jlong micros) = 0;
 
     // ---- For the player kinds ------------------------------------------------------------
     std::mutex& playerLock() const { return m_lock; }
@@ -68,13 +77,19 @@ protected:
     void startLocked();
     void stopLocked();
     // The sound has played to its end by itself.
-    void endedLocked() { m_state = PREFETCHED; }
+    void endedLocked();
+    // One pass has played to its end and another follows (startLocked comes next).
+    void passEndedLocked();
     jint loopCountLocked() const { return m_loopCount; }
     void setLoopCountLocked(jint count) { m_loopCount = count; }
     control::VolumeControlImpl& volumeControl() const { return *m_volumeControl; }
 
 private:
     void setStateLogged(const char* trace, jint state);
+    // Queues `event` for every listener registered now.
+    void postEvent(const java::lang::String& event, std::shared_ptr<void> eventData);
+    void postTimedEvent(const java::lang::String& event);
+    jlong mediaTimeLocked() const;
 
     mutable std::mutex m_lock;
     // Read under the lock too: a restart passes through PREFETCHED on its way to STARTED, and
@@ -83,6 +98,12 @@ private:
     jint m_loopCount;
     const std::shared_ptr<control::VolumeControlImpl> m_volumeControl =
         std::make_shared<control::VolumeControlImpl>();
+    MediaClock m_clock;
+
+    // Guarded by a lock of their own: listeners are added from any thread, also from a
+    // listener while its player's lock is free.
+    std::mutex m_listenerLock;
+    std::vector<std::shared_ptr<PlayerListener>> m_listeners;
 };
 
 } // namespace javax::microedition::media

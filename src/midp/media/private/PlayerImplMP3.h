@@ -42,6 +42,13 @@ private:
     void stopSound() override;
     void loopCountChanged(jint count) override;
     void setCurrent(bool current) override;
+    std::shared_ptr<Player> sharedPlayer() override { return shared_from_this(); }
+    jlong durationMicros() const override { return m_durationMicros; }
+    void seekSound(jlong micros) override;
+    // Decodes and drops up to `maxBytes` of PCM (whole frames); returns how many.
+    std::uint64_t skipPcm(std::uint64_t maxBytes);
+    // Decodes the whole sound once to learn its length, then rewinds.
+    void measureDuration();
     // The next pass of a loop, started by the playback thread `finished` whose pass ended; it
     // starts only if that thread is still the active one.
     void startNextPass(const std::shared_ptr<java::lang::Thread>& finished);
@@ -57,6 +64,7 @@ private:
     java::lang::Array<jbyte> data;
     std::shared_ptr<java::lang::Thread> mp3Thread;
     std::atomic<int> m_runningThreads{0};
+    jlong m_durationMicros = TIME_UNKNOWN;
 
     static inline kxemu::SharedRef<PlayerImplMP3> currentPlayerImpl;
 };

@@ -42,6 +42,8 @@ public:
 
     // Plays the sequence from the top. False when the sequencer is closed or has no sequence.
     bool start();
+    // Moves the tune under way to `tick` (applied at the next rendered block).
+    void seek(int tick);
     // Stops playing and silences the synthesizer at once.
     void stop();
     // Stops and gives the synthesizer back; the sequencer cannot play again. Idempotent.
@@ -59,6 +61,8 @@ private:
     void deletePlayer();
     // Audio thread, after rendering: whether the last pass has played to its end.
     bool reachedEnd();
+    // Audio thread: hands a seek asked for to FluidSynth once it accepts it.
+    void applyPendingSeek();
 
     std::shared_ptr<MidiServiceCore> m_core;
     std::weak_ptr<Mixer> m_mixer;
@@ -74,6 +78,7 @@ private:
     int m_passesAfterCurrent = 0;
     int m_lastTick = 0;
     bool m_endReported = false;
+    int m_pendingSeekTick = -1; // none
 
     std::atomic<bool> m_endPending{false};
     std::mutex m_listenerMutex;
