@@ -1,6 +1,7 @@
 // Skinned and morphing meshes deforming their vertices: bone weights, the window of bone
-// entries over the vertices, large positions and the per-frame recomputation.
+// entries over the vertices, large positions, morph weights and the per-frame recomputation.
 #include "m3g/Group.h"
+#include "m3g/MorphingMesh.h"
 #include "m3g/SkinnedMesh.h"
 #include "m3g/Transform.h"
 #include "m3g/TriangleStripArray.h"
@@ -9,6 +10,8 @@
 #include "m3g/VertexBuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace javax::microedition::m3g;
 using java::lang::Array;
@@ -133,6 +136,85 @@ TEST(SkinnedMeshDeformation, RecomputesOnlyAfterTheNextTraversal) {
     rig.a->setTranslation(2, 0, 0);
     rig.mesh->morph();
     EXPECT_FLOAT_EQ(rig.drawn(0).x, 1) << "a second draw in the same frame deformed again";
+}
+
+} // namespace
+
+namespace {
+
+// A vertex buffer of one vertex at (x, 0, 0), with a normal when normalX is given.
+std::shared_ptr<VertexBuffer> oneVertex(jshort x, std::optional<jbyte> normalX = std::nullopt) {
+    auto positions = std::make_shared<VertexArray>(1, 3, 2);
+    positions->set(0, 1, Array<jshort>{x, 0, 0});
+    auto vb = std::make_shared<VertexBuffer>();
+    vb->setPositions(positions, 1, Array<jfloat>());
+    if (normalX) {
+        auto normals = std::make_shared<VertexArray>(1, 3, 1);
+        normals->set(0, 1, Array<jbyte>{*normalX, 0, 0});
+        vb->setNormals(normals);
+    }
+    return vb;
+}
+
+std::shared_ptr<MorphingMesh> morphing(const std::shared_ptr<VertexBuffer>& base,
+                                       std::initializer_list<std::shared_ptr<VertexBuffer>> t) {
+    return std::make_shared<MorphingMesh>(base,
+                                          std::make_shared<TriangleStripArray>(0, Array<jint>{3}),
+                                          nullptr, Array<std::shared_ptr<VertexBuffer>>(t));
+}
+
+TEST(MorphingMeshDeformation, BlendsTheTargetsWithTheBaseWeight) {
+    auto mesh = morphing(oneVertex(100), {oneVertex(200), oneVertex(-40)});
+    mesh->setWeights(Array<jfloat>{0.5f, 0.25f});
+    EXPECT_FLOAT_EQ(mesh->getBaseWeight(), 0.25f);
+    mesh->morph();
+    Vec4f v;
+    mesh->getMorphedVertexBuffer()->getVertex(0, v);
+    EXPECT_FLOAT_EQ(v.x, 0.25f * 100 + 0.5f * 200 + 0.25f * -40);
+    mesh->getVertexBuffer()->getVertex(0, v);
+    EXPECT_FLOAT_EQ(v.x, 100) << "the base buffer changed";
+
+    // New weights take effect at the next blend.
+    mesh->setWeights(Array<jfloat>{0, 0});
+    mesh->morph();
+    mesh->getMorphedVertexBuffer()->getVertex(0, v);
+    EXPECT_FLOAT_EQ(v.x, 100);
+}
+
+TEST(MorphingMeshDeformation, TargetsWithoutNormalsLeaveTheBaseNormals) {
+    auto mesh = morphing(oneVertex(0, 90), {oneVertex(10)});
+    mesh->setWeights(Array<jfloat>{1});
+    mesh->morph();
+    const auto& normals = mesh->getMorphedVertexBuffer()->getNormals();
+    ASSERT_NE(normals, nullptr);
+    EXPECT_EQ(normals->getByteValues()[0], 90);
+    EXPECT_NE(normals, mesh->getVertexBuffer()->getNormals()) << "the blend must own its arrays";
+}
+
+TEST(MorphingMeshDeformation, TargetsMustAgreeWithTheBaseOnTheirArrays) {
+    const struct {
+        const char* name;
+        std::shared_ptr<MorphingMesh> mesh;
+    } cases[] = {
+        {"a target has normals the base lacks", morphing(oneVertex(0), {oneVertex(0, 1)})},
+        {"only some targets have normals",
+         morphing(oneVertex(0, 1), {oneVertex(0, 1), oneVertex(0)})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(c.mesh->morph(), java::lang::IllegalStateException) << c.name;
+    }
+}
+
+TEST(MorphingMeshDeformation, DefaultColourIsBlendedWithoutAColourArray) {
+    auto base = oneVertex(0);
+    base->setDefaultColor(static_cast<jint>(0xFF000000u));
+    auto target = oneVertex(0);
+    target->setDefaultColor(static_cast<jint>(0xFFFF8040u));
+    auto mesh = morphing(base, {target});
+    mesh->setWeights(Array<jfloat>{0.5f});
+    mesh->morph();
+    EXPECT_EQ(static_cast<std::uint32_t>(mesh->getMorphedVertexBuffer()->getDefaultColor()),
+              0xFF7F4020u);
 }
 
 } // namespace
