@@ -121,13 +121,26 @@ void SkinnedMesh::addTransform(const std::shared_ptr<Node>& bone, jint weight, j
     entry.weight = weight;
     entry.firstVertex = firstVertex;
     entry.lastVertex = firstVertex + numVertices - 1;
-    // A new entry goes before the entries with the same first vertex.
-    const auto place = std::lower_bound(
-        m_transforms.begin(), m_transforms.end(), firstVertex,
-        [](const WeightedTransform& other, jint first) { return other.firstVertex < first; });
-    m_transforms.insert(place, std::move(entry));
+    m_transforms.push_back(std::move(entry));
     bone->enableBoneFlag();
     m_dirty = true;
+}
+
+// Sorted by first vertex; of entries with the same first vertex the one added last comes first.
+const std::vector<SkinnedMesh::WeightedTransform>& SkinnedMesh::getTransforms() const {
+    if (m_sortedCount != m_transforms.size()) {
+        // Newest first, ahead of the sorted older entries, so that a stable sort keeps the
+        // newer of two equal entries in front.
+        const auto added = m_transforms.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
+        std::reverse(added, m_transforms.end());
+        std::rotate(m_transforms.begin(), added, m_transforms.end());
+        std::stable_sort(m_transforms.begin(), m_transforms.end(),
+                         [](const WeightedTransform& a, const WeightedTransform& b) {
+                             return a.firstVertex < b.firstVertex;
+                         });
+        m_sortedCount = m_transforms.size();
+    }
+    return m_transforms;
 }
 
 jint SkinnedMesh::applyAnimation(jint worldTime) {
@@ -223,6 +236,7 @@ void SkinnedMesh::updateVB() {
 }
 
 void SkinnedMesh::computePoses(jint vertexCount, bool withNormals) {
+    getTransforms();
     m_poses.resize(m_transforms.size());
     for (std::size_t i = 0; i < m_transforms.size(); ++i) {
         const WeightedTransform& entry = m_transforms[i];
@@ -358,12 +372,13 @@ std::shared_ptr<Object3D> SkinnedMesh::createClone() const {
         std::make_shared<SkinnedMesh>(getVertexBuffer(), getIndexBuffer(0), nullptr, skeleton);
     copyMeshInto(duplicate);
     // The duplicate's vertices follow its own skeleton, not this mesh's.
-    for (const auto& entry : m_transforms) {
+    for (const auto& entry : getTransforms()) {
         WeightedTransform copy = entry;
         copy.bone = duplicate->counterpartOf(*this, *entry.bone);
         copy.bone->enableBoneFlag();
         duplicate->m_transforms.push_back(std::move(copy));
     }
+    duplicate->m_sortedCount = duplicate->m_transforms.size();
     return duplicate;
 }
 

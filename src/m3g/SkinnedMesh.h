@@ -34,7 +34,7 @@ public:
 
     // Host side.
     // The bone entries, sorted by first vertex.
-    const std::vector<WeightedTransform>& getTransforms() const { return m_transforms; }
+    const std::vector<WeightedTransform>& getTransforms() const;
     jint applyAnimation(jint worldTime) override;
     void doAlign(const Node* reference) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
@@ -59,7 +59,10 @@ private:
     };
 
     std::shared_ptr<Group> m_skeleton;
-    std::vector<WeightedTransform> m_transforms;
+    // Entries are appended and put in order when next read, which spares loading the
+    // shifting of a sorted insert per bone reference; the first m_sortedCount are in order.
+    mutable std::vector<WeightedTransform> m_transforms;
+    mutable std::size_t m_sortedCount = 0;
     std::shared_ptr<VertexBuffer> m_morphedVB;
     // Scratch kept between frames so that a deformation allocates nothing once sized.
     std::vector<BonePose> m_poses;

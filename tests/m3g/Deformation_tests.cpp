@@ -90,6 +90,24 @@ TEST(SkinnedMeshDeformation, WeightsAreNormalisedOverTheEntriesCoveringEachVerte
     EXPECT_FLOAT_EQ(base.x, 0);
 }
 
+TEST(SkinnedMeshDeformation, LaterEntriesGoBeforeEarlierOnesWithTheSameFirstVertex) {
+    Rig rig(Array<jshort>{0, 0, 0});
+    auto c = std::make_shared<Group>();
+    auto d = std::make_shared<Group>();
+    rig.skeleton->addChild(c);
+    rig.skeleton->addChild(d);
+    rig.mesh->addTransform(rig.a, 1, 5, 1);
+    rig.mesh->addTransform(rig.b, 1, 0, 1);
+    ASSERT_EQ(rig.mesh->getTransforms().size(), 2u); // reading in between must not matter
+    rig.mesh->addTransform(c, 1, 5, 1);
+    rig.mesh->addTransform(d, 1, 5, 1);
+    std::vector<std::shared_ptr<Node>> order;
+    for (const auto& entry : rig.mesh->getTransforms()) {
+        order.push_back(entry.bone);
+    }
+    EXPECT_EQ(order, (std::vector<std::shared_ptr<Node>>{rig.b, d, c, rig.a}));
+}
+
 TEST(SkinnedMeshDeformation, BindPoseIsTheTransformWhenTheEntryWasAdded) {
     Rig rig(Array<jshort>{5, 5, 5});
     rig.a->setTranslation(100, 0, 0);
