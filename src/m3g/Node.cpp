@@ -219,19 +219,15 @@ bool Node::getTransformTo(const std::shared_ptr<Node>& target,
     if (!target || !out) {
         throw java::lang::NullPointerException("target or out is null");
     }
-    return getTransformTo(*target, *out);
-}
-
-bool Node::getTransformTo(const Node& target, Transform& out) const {
     Debug::println("Node", "Enter getTransformTo");
-    if (getRootNode() != target.getRootNode()) {
+    if (getRootNode() != target->getRootNode()) {
         return false;
     }
     Transform fromThis;   // B: this node's coordinates into the common ancestor's
     Transform fromTarget; // A: target's coordinates into the common ancestor's
     Transform composite;
     const Node* a = this;
-    const Node* b = &target;
+    const Node* b = target.get();
     jint depthA = a->getDepth();
     jint depthB = b->getDepth();
     auto climb = [&composite](const Node*& node, Transform& product) {
@@ -251,7 +247,7 @@ bool Node::getTransformTo(const Node& target, Transform& out) const {
     }
     fromTarget.invert();
     fromTarget.mulRight(fromThis);
-    out.set(fromTarget);
+    out->set(fromTarget);
     Debug::println("Node", "Exit getTransformTo, true");
     return true;
 }

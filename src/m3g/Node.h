@@ -38,8 +38,6 @@ public:
                         const std::shared_ptr<Transform>& out) const;
 
     // Host side.
-    // The same without the shared handles, for callers that own their result.
-    bool getTransformTo(const Node& target, Transform& out) const;
     Node* getRootNode();
     const Node* getRootNode() const;
     Node* getParentNode() const { return m_parent; }
