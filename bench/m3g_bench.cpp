@@ -3,7 +3,10 @@
 //    the same keyframes (segment search and linear interpolation) and writes the same values;
 //  - Transform products against an inlined 4 × 4 float product;
 //  - Texture2D::apply of an unchanged 256 × 256 RGBA texture on a headless Mesa context,
-//    against binding it and uploading its pixels with glTexImage2D every time.
+//    against binding it and uploading its pixels with glTexImage2D every time;
+//  - skinning a 2,000-vertex mesh with 20 bones, three per vertex, against transforming the
+//    same vertices by one matrix each.
+#include "m3g/RenderQueue.h"
 #include "m3g/m3g.h"
 #include "platform/gl/private/GlApi.h"
 #include "platform/gl/private/OffscreenContext.h"
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -209,5 +213,85 @@ void BM_TextureApply_Baseline(benchmark::State& state) {
     g.glDeleteTextures(1, &name);
 }
 BENCHMARK(BM_TextureApply_Baseline);
+
+constexpr int kSkinVertices = 2000;
+constexpr int kBones = 20;
+constexpr int kBonesPerVertex = 3;
+
+// A mesh of kSkinVertices vertices in runs of 100; each run follows kBonesPerVertex bones.
+struct SkinnedFigure {
+    std::shared_ptr<SkinnedMesh> mesh;
+    std::vector<std::shared_ptr<Group>> bones;
+
+    SkinnedFigure() {
+        Array<jshort> values(3 * kSkinVertices);
+        for (int i = 0; i < values.length(); ++i) {
+            values[i] = static_cast<jshort>(i % 2000 - 1000);
+        }
+        auto positions = std::make_shared<VertexArray>(kSkinVertices, 3, 2);
+        positions->set(0, kSkinVertices, values);
+        auto vb = std::make_shared<VertexBuffer>();
+        vb->setPositions(positions, 1, Array<jfloat>());
+        auto skeleton = std::make_shared<Group>();
+        for (int b = 0; b < kBones; ++b) {
+            bones.push_back(std::make_shared<Group>());
+            skeleton->addChild(bones.back());
+        }
+        mesh = std::make_shared<SkinnedMesh>(
+            vb, std::make_shared<TriangleStripArray>(0, Array<jint>{3}), nullptr, skeleton);
+        const int run = kSkinVertices / kBones;
+        for (int k = 0; k < kBonesPerVertex; ++k) {
+            for (int b = 0; b < kBones; ++b) {
+                mesh->addTransform(bones[static_cast<std::size_t>((b + k) % kBones)], k + 1,
+                                   b * run, run);
+            }
+        }
+        for (int b = 0; b < kBones; ++b) {
+            bones[static_cast<std::size_t>(b)]->setOrientation(static_cast<float>(b), 0, 0, 1);
+        }
+    }
+};
+
+void BM_SkinMesh(benchmark::State& state) {
+    SkinnedFigure figure;
+    RenderQueue queue;
+    constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (auto _ : state) {
+        // A traversal marks the mesh for one new deformation.
+        figure.mesh->setupRender(kIdentity, nullptr, queue);
+        figure.mesh->morph();
+        benchmark::DoNotOptimize(figure.mesh->getMorphedVertexBuffer().get());
+    }
+    state.SetItemsProcessed(state.iterations() * kSkinVertices);
+}
+BENCHMARK(BM_SkinMesh);
+
+// The same vertices, each converted to float, transformed by one matrix and stored back as a
+// 16-bit value.
+void BM_SkinMesh_Baseline(benchmark::State& state) {
+    std::vector<jshort> in(3 * kSkinVertices);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = static_cast<jshort>(static_cast<int>(i % 2000) - 1000);
+    }
+    std::vector<jshort> out(in.size());
+    Transform matrix;
+    matrix.postRotate(10, 0, 0, 1);
+    const float* m = matrix.data();
+    for (auto _ : state) {
+        for (std::size_t v = 0; v < in.size(); v += 3) {
+            const float x = in[v];
+            const float y = in[v + 1];
+            const float z = in[v + 2];
+            for (int c = 0; c < 3; ++c) {
+                out[v + static_cast<std::size_t>(c)] = static_cast<jshort>(
+                    std::lround(m[c] * x + m[4 + c] * y + m[8 + c] * z + m[12 + c]));
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSkinVertices);
+}
+BENCHMARK(BM_SkinMesh_Baseline);
 
 } // namespace

@@ -1,8 +1,12 @@
-// MorphingMesh's morph targets and weights, the weights' animation target, references and
-// duplication.
+// MorphingMesh's morph targets and weights, the weights' animation target, the per-frame blend
+// of the base with the targets, references and duplication.
 #include "m3g/MorphingMesh.h"
 
 #include "m3g/AnimationTrack.h"
+#include "m3g/Graphics3D.h"
+#include "m3g/IndexBuffer.h"
+#include "m3g/RenderQueue.h"
+#include "m3g/VertexArray.h"
 #include "m3g/VertexBuffer.h"
 
 #include <algorithm>
@@ -11,7 +15,32 @@
 namespace javax::microedition::m3g {
 
 using java::lang::IllegalArgumentException;
+using java::lang::IllegalStateException;
 using java::lang::String;
+
+namespace {
+
+constexpr std::size_t kPositions = 0;
+constexpr std::size_t kNormals = 1;
+constexpr std::size_t kColors = 2;
+constexpr std::size_t kTexCoords = 3;
+constexpr std::size_t kAttributes = kTexCoords + Defs::NUM_TEXTURE_UNITS;
+const char* const kAttributeNames[] = {"positions", "normals", "colours", "texture coordinates"};
+
+const VertexArray* attributeOf(const VertexBuffer& vb, std::size_t attribute) {
+    switch (attribute) {
+    case kPositions:
+        return vb.getPositions(nullptr).get();
+    case kNormals:
+        return vb.getNormals().get();
+    case kColors:
+        return vb.getColors().get();
+    default:
+        return vb.getTexCoords(static_cast<jint>(attribute - kTexCoords), nullptr).get();
+    }
+}
+
+} // namespace
 
 MorphingMesh::MorphingMesh(const std::shared_ptr<VertexBuffer>& base,
                            const std::shared_ptr<IndexBuffer>& submesh,
@@ -66,6 +95,7 @@ void MorphingMesh::setWeights(const java::lang::Array<jfloat>& weights) {
 void MorphingMesh::takeWeights(std::span<const float> weights) {
     std::copy(weights.begin(), weights.end(), m_weights.begin());
     m_baseWeight = 1 - std::accumulate(m_weights.begin(), m_weights.end(), 0.0f);
+    m_dirty = true;
 }
 
 void MorphingMesh::getWeights(const java::lang::Array<jfloat>& out) const {
@@ -94,6 +124,125 @@ void MorphingMesh::updateProperty(jint property, std::span<const float> value) {
 void MorphingMesh::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {
     Mesh::collectReferences(out);
     out.insert(out.end(), m_targets.begin(), m_targets.end());
+}
+
+void MorphingMesh::setupRender(const float* toStart, const Node* from, RenderQueue& queue) {
+    m_dirty = true;
+    Mesh::setupRender(toStart, from, queue);
+}
+
+void MorphingMesh::doRender(Graphics3D& g, jint subMeshIndex) {
+    const auto index = static_cast<std::size_t>(subMeshIndex);
+    const auto& triangles = getIndexBuffers()[index];
+    const auto& appearance = getAppearances()[index];
+    if (triangles && appearance) {
+        morph();
+        g.render(*m_morphed, *triangles, *appearance, getTransformToCamera().data(), getScope(),
+                 getTotalAlphaFactor());
+    }
+}
+
+void MorphingMesh::morph() {
+    if (!m_dirty && m_morphed) {
+        return;
+    }
+    if (!m_morphed || m_morphed->getVertexCount() != getVertexBuffer()->getVertexCount()) {
+        m_morphed = std::make_shared<VertexBuffer>();
+        m_blended.assign(kAttributes, Blended());
+    }
+    for (std::size_t attribute = 0; attribute < kAttributes; ++attribute) {
+        blend(attribute);
+        installBlended(attribute);
+    }
+    blendDefaultColor();
+    m_dirty = false;
+}
+
+// Blends one attribute into the blended buffer's own array for it.
+void MorphingMesh::blend(std::size_t attribute) {
+    const VertexArray* base = attributeOf(*getVertexBuffer(), attribute);
+    m_targetArrays.clear();
+    for (const auto& target : m_targets) {
+        if (const VertexArray* array = attributeOf(*target, attribute)) {
+            m_targetArrays.push_back(array);
+        }
+    }
+    const bool allTargets = m_targetArrays.size() == m_targets.size();
+    if (!m_targetArrays.empty() && (!base || !allTargets)) {
+        throw IllegalStateException(String("morph targets disagree with the base on ") +
+                                    kAttributeNames[std::min(attribute, kTexCoords)]);
+    }
+    Blended& blended = m_blended[attribute];
+    if (!base) {
+        blended = Blended();
+        return;
+    }
+    if (blended.base != base) {
+        blended.base = base;
+        blended.array = std::static_pointer_cast<VertexArray>(base->duplicate());
+    }
+    if (m_targetArrays.empty()) {
+        // Targets without this attribute leave the base's values, normals included.
+        if (base->getComponentType() == 1) {
+            blended.array->set(0, base->getVertexCount(), base->getByteValues());
+        } else {
+            blended.array->set(0, base->getVertexCount(), base->getShortValues());
+        }
+        return;
+    }
+    m_baseValues.resize(static_cast<std::size_t>(base->length()));
+    if (attribute == kColors) {
+        base->getColorFloatValues(m_baseValues.data());
+        blended.array->morphColors(m_targetArrays, m_weights, m_baseValues, m_baseWeight);
+    } else {
+        base->getFloatValues(m_baseValues.data());
+        blended.array->morph(m_targetArrays, m_weights, m_baseValues, m_baseWeight);
+    }
+}
+
+// Hands one blended array to the blended buffer with the base's scale and bias.
+void MorphingMesh::installBlended(std::size_t attribute) {
+    const VertexBuffer& base = *getVertexBuffer();
+    const auto& array = m_blended[attribute].array;
+    switch (attribute) {
+    case kPositions:
+        base.getPositions(m_scaleBias);
+        std::copy_n(m_scaleBias.data() + 1, 3, m_bias.data());
+        m_morphed->setPositions(array, m_scaleBias[0], m_bias);
+        break;
+    case kNormals:
+        m_morphed->setNormals(array);
+        break;
+    case kColors:
+        m_morphed->setColors(array);
+        break;
+    default: {
+        const auto unit = static_cast<jint>(attribute - kTexCoords);
+        base.getTexCoords(unit, m_scaleBias);
+        std::copy_n(m_scaleBias.data() + 1, 3, m_bias.data());
+        m_morphed->setTexCoords(unit, array, m_scaleBias[0], m_bias);
+    }
+    }
+}
+
+// Without a colour array the default colour is blended, channel by channel.
+void MorphingMesh::blendDefaultColor() {
+    const jint baseColor = getVertexBuffer()->getDefaultColor();
+    if (getVertexBuffer()->getColors()) {
+        m_morphed->setDefaultColor(baseColor);
+        return;
+    }
+    std::uint32_t blended = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        float channel = static_cast<float>((baseColor >> shift) & 0xFF) * m_baseWeight;
+        for (std::size_t j = 0; j < m_targets.size(); ++j) {
+            channel += static_cast<float>((m_targets[j]->getDefaultColor() >> shift) & 0xFF) *
+                       m_weights[j];
+        }
+        blended |= static_cast<std::uint32_t>(std::clamp(static_cast<jint>(channel), 0, 255))
+                   << shift;
+    }
+    m_morphed->setDefaultColor(static_cast<jint>(blended));
 }
 
 std::shared_ptr<Object3D> MorphingMesh::createClone() const {

@@ -39,6 +39,12 @@ public:
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
+    void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
+    void doRender(Graphics3D& g, jint subMeshIndex) override;
+    // Blends the base and the targets into getMorphedVertexBuffer(), once after each traversal
+    // or change of the weights.
+    void morph();
+    const std::shared_ptr<VertexBuffer>& getMorphedVertexBuffer() const { return m_morphed; }
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
@@ -47,9 +53,26 @@ private:
     std::vector<std::shared_ptr<VertexBuffer>> m_targets;
     std::vector<float> m_weights;
     float m_baseWeight = 1;
+    std::shared_ptr<VertexBuffer> m_morphed;
+    // The blended buffer's own arrays, by attribute: positions, normals, colours, then one
+    // per texture unit; each with the base array it was made for.
+    struct Blended {
+        const VertexArray* base = nullptr;
+        std::shared_ptr<VertexArray> array;
+    };
+    std::vector<Blended> m_blended;
+    // Scratch kept between frames so that a blend allocates nothing once sized.
+    std::vector<const VertexArray*> m_targetArrays;
+    std::vector<float> m_baseValues;
+    java::lang::Array<jfloat> m_scaleBias = java::lang::Array<jfloat>(4);
+    java::lang::Array<jfloat> m_bias = java::lang::Array<jfloat>(3);
+    bool m_dirty = true;
 
     void takeTargets(const java::lang::Array<std::shared_ptr<VertexBuffer>>& targets);
     void takeWeights(std::span<const float> weights);
+    void blend(std::size_t attribute);
+    void installBlended(std::size_t attribute);
+    void blendDefaultColor();
 };
 
 } // namespace javax::microedition::m3g

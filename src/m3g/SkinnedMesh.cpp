@@ -1,17 +1,61 @@
-// SkinnedMesh's skeleton ownership, its table of bone entries and its duplication, which
-// gives the duplicate a skeleton of its own with the bone entries moved onto it.
+// SkinnedMesh's skeleton ownership, its table of bone entries, the per-frame deformation of its
+// vertices by the bones, and its duplication onto a skeleton of its own.
 #include "m3g/SkinnedMesh.h"
 
+#include "m3g/Graphics3D.h"
 #include "m3g/Group.h"
+#include "m3g/IndexBuffer.h"
 #include "m3g/RenderQueue.h"
+#include "m3g/VertexArray.h"
+#include "m3g/VertexBuffer.h"
 #include "m3g/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace javax::microedition::m3g {
 
 using java::lang::IllegalArgumentException;
+using java::lang::IllegalStateException;
 using java::lang::String;
+
+namespace {
+
+// Deformed positions are stored as 16-bit values no larger than this; larger ones are scaled
+// down and drawn with a compensating scale.
+constexpr float kPositionRange = 32765.0f;
+constexpr float kShortNormalScale = 32767.5f;
+
+// out ← the transform from bone's coordinates to those of its ancestor mesh, column-major.
+void boneToMesh(const Node& bone, const Node& mesh, float* out) {
+    float composite[16];
+    Transform::translationMatrix(0, 0, 0, out);
+    for (const Node* node = &bone; node != &mesh; node = node->getParentNode()) {
+        node->getCompositeMatrix(composite);
+        Transform::mul(out, composite, out);
+    }
+}
+
+void transpose(const float* m, float* out) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[4 * c + r] = m[4 * r + c];
+        }
+    }
+}
+
+// out += m · (x, y, z, w) for a column-major m.
+void addTransformed(const float* m, float x, float y, float z, float w, float* out) {
+    out[0] += m[0] * x + m[4] * y + m[8] * z + m[12] * w;
+    out[1] += m[1] * x + m[5] * y + m[9] * z + m[13] * w;
+    out[2] += m[2] * x + m[6] * y + m[10] * z + m[14] * w;
+}
+
+jshort clampToShort(jint value) {
+    return static_cast<jshort>(std::clamp(value, -32768, 32767));
+}
+
+} // namespace
 
 SkinnedMesh::SkinnedMesh(const std::shared_ptr<VertexBuffer>& vertices,
                          const std::shared_ptr<IndexBuffer>& submesh,
@@ -63,19 +107,40 @@ void SkinnedMesh::addTransform(const std::shared_ptr<Node>& bone, jint weight, j
         throw java::lang::IndexOutOfBoundsException(
             "bone vertices " + String::valueOf(firstVertex) + " + " + String::valueOf(numVertices));
     }
+    // The bone lies below this mesh, so the mesh-to-bone transform is the inverse of the walk
+    // up from the bone; this skips the general common-ancestor search, which loading pays
+    // for every bone reference.
+    float toMesh[16];
+    boneToMesh(*bone, *this, toMesh);
     WeightedTransform entry;
+    if (!Transform::inverse(toMesh, toMesh)) {
+        throw java::lang::ArithmeticException("the bone's transform is singular");
+    }
+    entry.toBone.setColumnMajor(toMesh);
     entry.bone = bone;
-    auto toBone = std::make_shared<Transform>();
-    getTransformTo(bone, toBone);
-    entry.toBone = *toBone;
     entry.weight = weight;
     entry.firstVertex = firstVertex;
     entry.lastVertex = firstVertex + numVertices - 1;
-    const auto place =
-        std::find_if(m_transforms.begin(), m_transforms.end(),
-                     [firstVertex](const auto& other) { return other.firstVertex >= firstVertex; });
-    m_transforms.insert(place, std::move(entry));
+    m_transforms.push_back(std::move(entry));
     bone->enableBoneFlag();
+    m_dirty = true;
+}
+
+// Sorted by first vertex; of entries with the same first vertex the one added last comes first.
+const std::vector<SkinnedMesh::WeightedTransform>& SkinnedMesh::getTransforms() const {
+    if (m_sortedCount != m_transforms.size()) {
+        // Newest first, ahead of the sorted older entries, so that a stable sort keeps the
+        // newer of two equal entries in front.
+        const auto added = m_transforms.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
+        std::reverse(added, m_transforms.end());
+        std::rotate(m_transforms.begin(), added, m_transforms.end());
+        std::stable_sort(m_transforms.begin(), m_transforms.end(),
+                         [](const WeightedTransform& a, const WeightedTransform& b) {
+                             return a.firstVertex < b.firstVertex;
+                         });
+        m_sortedCount = m_transforms.size();
+    }
+    return m_transforms;
 }
 
 jint SkinnedMesh::applyAnimation(jint worldTime) {
@@ -95,6 +160,7 @@ void SkinnedMesh::collectReferences(std::vector<std::shared_ptr<Object3D>>& out)
 // The skeleton is part of the scene: lights and meshes among the bones are drawn too, and a
 // camera among them reaches the rest of the scene through this mesh.
 void SkinnedMesh::setupRender(const float* toStart, const Node* from, RenderQueue& queue) {
+    m_dirty = true;
     Mesh::setupRender(toStart, from, queue);
     if (m_skeleton.get() != from) {
         float toSkeleton[16];
@@ -105,6 +171,190 @@ void SkinnedMesh::setupRender(const float* toStart, const Node* from, RenderQueu
     if (this != queue.getRoot()) {
         setupParentRender(toStart, from, queue);
     }
+}
+
+void SkinnedMesh::doRender(Graphics3D& g, jint subMeshIndex) {
+    const auto index = static_cast<std::size_t>(subMeshIndex);
+    const auto& triangles = getIndexBuffers()[index];
+    const auto& appearance = getAppearances()[index];
+    if (triangles && appearance) {
+        morph();
+        g.render(*m_morphedVB, *triangles, *appearance, m_drawTransform.data(), getScope(),
+                 getTotalAlphaFactor());
+    }
+}
+
+void SkinnedMesh::morph() {
+    if (!m_dirty) {
+        return;
+    }
+    const VertexBuffer& base = *getVertexBuffer();
+    if (!base.getPositions(nullptr)) {
+        throw IllegalStateException("a skinned mesh needs vertex positions");
+    }
+    updateVB();
+    const jint vertexCount = base.getVertexCount();
+    const bool withNormals = base.getNormals() != nullptr;
+    computePoses(vertexCount, withNormals);
+    deformPositions(vertexCount);
+    if (withNormals) {
+        deformNormals(vertexCount);
+    }
+    const float postScale = storePositions(vertexCount);
+    m_drawTransform = getTransformToCamera();
+    if (postScale != 1) {
+        m_drawTransform.postScale(postScale, postScale, postScale);
+    }
+    m_dirty = false;
+}
+
+// Sizes the deformed buffer to the base buffer and shares the arrays skinning leaves alone.
+void SkinnedMesh::updateVB() {
+    const VertexBuffer& base = *getVertexBuffer();
+    const jint count = base.getVertexCount();
+    if (!m_morphedVB || m_morphedVB->getVertexCount() != count) {
+        m_morphedVB = std::make_shared<VertexBuffer>();
+        m_morphedVB->setPositions(std::make_shared<VertexArray>(count, 3, 2));
+        m_positions.resize(3 * static_cast<std::size_t>(count));
+        m_baseValues.resize(3 * static_cast<std::size_t>(count));
+    }
+    if (!base.getNormals()) {
+        m_morphedVB->setNormals(nullptr);
+    } else if (!m_morphedVB->getNormals()) {
+        m_morphedVB->setNormals(std::make_shared<VertexArray>(count, 3, 2));
+        m_normals.resize(3 * static_cast<std::size_t>(count));
+    }
+    m_morphedVB->setDefaultColor(base.getDefaultColor());
+    m_morphedVB->setColors(base.getColors());
+    for (jint unit = 0; unit < Defs::NUM_TEXTURE_UNITS; ++unit) {
+        const auto texCoords = base.getTexCoords(unit, m_texScaleBias);
+        if (texCoords != m_morphedVB->getTexCoords(unit, nullptr)) {
+            std::copy_n(m_texScaleBias.data() + 1, 3, m_texBias.data());
+            m_morphedVB->setTexCoords(unit, texCoords, m_texScaleBias[0], m_texBias);
+        }
+    }
+}
+
+void SkinnedMesh::computePoses(jint vertexCount, bool withNormals) {
+    getTransforms();
+    m_poses.resize(m_transforms.size());
+    for (std::size_t i = 0; i < m_transforms.size(); ++i) {
+        const WeightedTransform& entry = m_transforms[i];
+        if (entry.lastVertex >= vertexCount) {
+            throw IllegalStateException("bone entry for vertices " +
+                                        String::valueOf(entry.firstVertex) + ".." +
+                                        String::valueOf(entry.lastVertex) + " past the " +
+                                        String::valueOf(vertexCount) + " vertices");
+        }
+        BonePose& pose = m_poses[i];
+        boneToMesh(*entry.bone, *this, pose.position);
+        Transform::mul(pose.position, pose.position, entry.toBone.data());
+        if (withNormals) {
+            // A bone scaled to nothing has no inverse; its vertices collapse and their
+            // normals then simply follow the position transform.
+            float inverse[16];
+            if (!Transform::inverse(pose.position, inverse)) {
+                std::copy_n(pose.position, 16, inverse);
+            }
+            transpose(inverse, pose.normal);
+        }
+    }
+}
+
+template <class Visit> void SkinnedMesh::forEachWindow(jint vertexCount, Visit visit) {
+    m_window.clear();
+    m_window.reserve(m_transforms.size());
+    std::size_t next = 0;
+    jint weightSum = 0;
+    for (jint v = 0; v < vertexCount; ++v) {
+        for (; next < m_transforms.size() && m_transforms[next].firstVertex <= v; ++next) {
+            m_window.push_back(next);
+            weightSum += m_transforms[next].weight;
+        }
+        visit(v, weightSum);
+        std::erase_if(m_window, [&](std::size_t i) {
+            const bool leaves = m_transforms[i].lastVertex <= v;
+            weightSum -= leaves ? m_transforms[i].weight : 0;
+            return leaves;
+        });
+    }
+}
+
+void SkinnedMesh::deformPositions(jint vertexCount) {
+    getVertexBuffer()->getPositions(m_baseScaleBias)->getFloatValues(m_baseValues.data());
+    const float scale = m_baseScaleBias[0];
+    const float bias[3] = {m_baseScaleBias[1], m_baseScaleBias[2], m_baseScaleBias[3]};
+    forEachWindow(vertexCount, [&](jint v, jint weightSum) {
+        const float* raw = &m_baseValues[3 * static_cast<std::size_t>(v)];
+        float* out = &m_positions[3 * static_cast<std::size_t>(v)];
+        const float x = scale * raw[0] + bias[0];
+        const float y = scale * raw[1] + bias[1];
+        const float z = scale * raw[2] + bias[2];
+        if (m_window.empty()) {
+            out[0] = x;
+            out[1] = y;
+            out[2] = z;
+            return;
+        }
+        out[0] = out[1] = out[2] = 0;
+        for (const std::size_t i : m_window) {
+            const float w = static_cast<float>(m_transforms[i].weight) / weightSum;
+            addTransformed(m_poses[i].position, w * x, w * y, w * z, w, out);
+        }
+    });
+}
+
+void SkinnedMesh::deformNormals(jint vertexCount) {
+    const VertexArray& normals = *getVertexBuffer()->getNormals();
+    normals.getFloatValues(m_baseValues.data());
+    const float range = normals.getComponentType() == 1 ? 127.5f : kShortNormalScale;
+    forEachWindow(vertexCount, [&](jint v, jint weightSum) {
+        const float* raw = &m_baseValues[3 * static_cast<std::size_t>(v)];
+        jint* out = &m_normals[3 * static_cast<std::size_t>(v)];
+        const float n[3] = {(raw[0] + 0.5f) / range, (raw[1] + 0.5f) / range,
+                            (raw[2] + 0.5f) / range};
+        if (m_window.empty()) {
+            for (int c = 0; c < 3; ++c) {
+                out[c] = static_cast<jint>(n[c] * kShortNormalScale - 0.5f);
+            }
+            return;
+        }
+        out[0] = out[1] = out[2] = 0;
+        for (const std::size_t i : m_window) {
+            const float w = static_cast<float>(m_transforms[i].weight) / weightSum;
+            float turned[3] = {0, 0, 0};
+            addTransformed(m_poses[i].normal, w * n[0], w * n[1], w * n[2], 0, turned);
+            for (int c = 0; c < 3; ++c) {
+                out[c] += static_cast<jint>(turned[c] * kShortNormalScale - 0.5f);
+            }
+        }
+    });
+    jshort* stored = m_morphedVB->getNormals()->getShortValues().data();
+    std::transform(m_normals.begin(), m_normals.end(), stored, clampToShort);
+}
+
+// Quantizes the deformed positions into the deformed buffer's 16-bit array with the base's
+// scale and bias; returns the factor they were scaled down by to fit, 1 when they fit.
+float SkinnedMesh::storePositions(jint vertexCount) {
+    const float scale = m_baseScaleBias[0];
+    const float bias[3] = {m_baseScaleBias[1], m_baseScaleBias[2], m_baseScaleBias[3]};
+    const std::size_t count = 3 * static_cast<std::size_t>(vertexCount);
+    float largest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        m_positions[i] = scale != 0 ? (m_positions[i] - bias[i % 3]) / scale : 0.0f;
+        largest = std::max(largest, std::abs(m_positions[i]));
+    }
+    const float shrink = largest > kPositionRange ? largest / kPositionRange : 1.0f;
+    jshort* stored = m_morphedVB->getPositions(nullptr)->getShortValues().data();
+    for (std::size_t i = 0; i < count; ++i) {
+        stored[i] = static_cast<jshort>(std::lround(m_positions[i] / shrink));
+    }
+    // Drawn as post-scale × (bias / shrink + scale × stored), which gives back the positions.
+    for (int c = 0; c < 3; ++c) {
+        m_deformedBias[c] = bias[c] / shrink;
+    }
+    m_morphedVB->setPositions(m_morphedVB->getPositions(nullptr), scale, m_deformedBias);
+    return shrink;
 }
 
 std::shared_ptr<Object3D> SkinnedMesh::createClone() const {
@@ -122,12 +372,13 @@ std::shared_ptr<Object3D> SkinnedMesh::createClone() const {
         std::make_shared<SkinnedMesh>(getVertexBuffer(), getIndexBuffer(0), nullptr, skeleton);
     copyMeshInto(duplicate);
     // The duplicate's vertices follow its own skeleton, not this mesh's.
-    for (const auto& entry : m_transforms) {
+    for (const auto& entry : getTransforms()) {
         WeightedTransform copy = entry;
         copy.bone = duplicate->counterpartOf(*this, *entry.bone);
         copy.bone->enableBoneFlag();
         duplicate->m_transforms.push_back(std::move(copy));
     }
+    duplicate->m_sortedCount = duplicate->m_transforms.size();
     return duplicate;
 }
 

@@ -34,20 +34,58 @@ public:
 
     // Host side.
     // The bone entries, sorted by first vertex.
-    const std::vector<WeightedTransform>& getTransforms() const { return m_transforms; }
+    const std::vector<WeightedTransform>& getTransforms() const;
     jint applyAnimation(jint worldTime) override;
     void doAlign(const Node* reference) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
+    void doRender(Graphics3D& g, jint subMeshIndex) override;
+    // Deforms the base vertices by the bones' current poses into getMorphedVertexBuffer(),
+    // once after each traversal.
+    void morph();
+    const std::shared_ptr<VertexBuffer>& getMorphedVertexBuffer() const { return m_morphedVB; }
+    // The transform the deformed buffer is drawn with: the mesh's transform to the camera,
+    // scaled up again when the deformed positions had to be scaled down to fit 16 bits.
+    const Transform& getDrawTransform() const { return m_drawTransform; }
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
 
 private:
+    // One bone entry's matrices for the current deformation, column-major.
+    struct BonePose {
+        float position[16];
+        float normal[16];
+    };
+
     std::shared_ptr<Group> m_skeleton;
-    std::vector<WeightedTransform> m_transforms;
+    // Entries are appended and put in order when next read, which spares loading the
+    // shifting of a sorted insert per bone reference; the first m_sortedCount are in order.
+    mutable std::vector<WeightedTransform> m_transforms;
+    mutable std::size_t m_sortedCount = 0;
+    std::shared_ptr<VertexBuffer> m_morphedVB;
+    // Scratch kept between frames so that a deformation allocates nothing once sized.
+    std::vector<BonePose> m_poses;
+    std::vector<float> m_baseValues;   // the base positions or normals as floats
+    std::vector<float> m_positions;    // the deformed positions before quantization
+    std::vector<jint> m_normals;       // the deformed 16-bit normals before storing
+    std::vector<std::size_t> m_window; // the entries covering the current vertex
+    java::lang::Array<jfloat> m_baseScaleBias = java::lang::Array<jfloat>(4);
+    java::lang::Array<jfloat> m_deformedBias = java::lang::Array<jfloat>(3);
+    java::lang::Array<jfloat> m_texScaleBias = java::lang::Array<jfloat>(4);
+    java::lang::Array<jfloat> m_texBias = java::lang::Array<jfloat>(3);
+    Transform m_drawTransform;
+    Transform m_boneToMesh;
+    bool m_dirty = true;
 
     void adoptSkeleton();
+    void updateVB();
+    void computePoses(jint vertexCount, bool withNormals);
+    void deformPositions(jint vertexCount);
+    void deformNormals(jint vertexCount);
+    // Visits each vertex with the entries covering it and their weight sum.
+    template <class Visit> void forEachWindow(jint vertexCount, Visit visit);
+    float storePositions(jint vertexCount);
     // The node of this mesh's skeleton at the place sourceBone has in source's skeleton.
     std::shared_ptr<Node> counterpartOf(const SkinnedMesh& source, const Node& sourceBone) const;
 };

@@ -4,6 +4,7 @@
 // the model.
 #include "m3g/m3g.h"
 #include "m3gload/support/Json.h"
+#include "m3gload/support/Loading.h"
 #include "m3gload/support/TestResources.h"
 #include "midp/lcdui/Graphics.h"
 #include "platform/raster/Surface.h"
@@ -61,26 +62,6 @@ std::string typeName(const Object3D& object) {
     return "?";
 }
 
-// Every object reachable from the roots, each once.
-std::vector<std::shared_ptr<Object3D>>
-reachable(const java::lang::Array<std::shared_ptr<Object3D>>& roots) {
-    std::vector<std::shared_ptr<Object3D>> found(roots.begin(), roots.end());
-    std::set<const Object3D*> seen;
-    for (const auto& root : found) {
-        seen.insert(root.get());
-    }
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        std::vector<std::shared_ptr<Object3D>> references;
-        found[next]->collectReferences(references);
-        for (auto& reference : references) {
-            if (reference && seen.insert(reference.get()).second) {
-                found.push_back(std::move(reference));
-            }
-        }
-    }
-    return found;
-}
-
 // (type, vertices, submeshes, triangles, non-degenerate triangles) of a mesh.
 using MeshCounts = std::tuple<std::string, int, int, int, int>;
 
@@ -110,18 +91,7 @@ std::pair<int, int> pngSize(const Bytes& png) {
 
 class CorpusScene : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite() {
-        const auto folder = corpusM3gFolder();
-        if (!folder) {
-            return;
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name != "README.md") {
-                addResource("/corpus/" + name, readFile(entry.path().string()));
-            }
-        }
-    }
+    static void SetUpTestSuite() { addCorpusResources(); }
 };
 
 TEST_P(CorpusScene, MatchesTheIndependentReader) {

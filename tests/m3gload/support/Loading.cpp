@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kxemu::test {
 
 using javax::microedition::m3g::Loader;
+using javax::microedition::m3g::Object3D;
 
 Roots loadBytes(const SceneWriter& file) {
     return Loader::load(file.array(), 0);
@@ -30,6 +33,24 @@ std::string ioMessage(const std::function<void()>& load) {
 
 std::string loadFailure(const std::vector<Record>& records) {
     return ioMessage([&] { loadRecords(records); });
+}
+
+std::vector<std::shared_ptr<Object3D>> reachable(const Roots& roots) {
+    std::vector<std::shared_ptr<Object3D>> found(roots.begin(), roots.end());
+    std::set<const Object3D*> seen;
+    for (const auto& root : found) {
+        seen.insert(root.get());
+    }
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        std::vector<std::shared_ptr<Object3D>> references;
+        found[next]->collectReferences(references);
+        for (auto& reference : references) {
+            if (reference && seen.insert(reference.get()).second) {
+                found.push_back(std::move(reference));
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace kxemu::test

@@ -1,5 +1,5 @@
 // Loading the files the tests write: from bytes, from records in one section after the
-// header, and the message of the IOException a load must fail with.
+// header, the message of the IOException a load must fail with, and what a load reached.
 #pragma once
 
 #include "m3g/Object3D.h"
@@ -20,5 +20,7 @@ Roots loadRecords(const std::vector<Record>& records);
 // The message of the IOException that `load` throws; a test failure when it throws none.
 std::string ioMessage(const std::function<void()>& load);
 std::string loadFailure(const std::vector<Record>& records);
+// Every object reachable from the roots, each once.
+std::vector<std::shared_ptr<javax::microedition::m3g::Object3D>> reachable(const Roots& roots);
 
 } // namespace kxemu::test

@@ -31,6 +31,19 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void addCorpusResources() {
+    const auto folder = corpusM3gFolder();
+    if (!folder) {
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "README.md") {
+            addResource("/corpus/" + name, readFile(entry.path().string()));
+        }
+    }
+}
+
 Bytes pngPicture(int width, int height, std::uint32_t argb) {
     auto surface = std::make_shared<platform::Surface>(width, height, argb);
     PngEncoder encoder(surface);

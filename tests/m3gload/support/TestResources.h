@@ -14,6 +14,8 @@ void addResource(const std::string& name, Bytes bytes);
 // The corpus folder's m3g/ files; nullopt when the corpus is absent.
 std::optional<std::string> corpusM3gFolder();
 Bytes readFile(const std::string& path);
+// Registers every corpus m3g/ file as the resource /corpus/<file name>; nothing when absent.
+void addCorpusResources();
 // A PNG picture of width x height pixels of one opaque colour.
 Bytes pngPicture(int width, int height, std::uint32_t argb);
 
