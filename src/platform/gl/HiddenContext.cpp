@@ -2,6 +2,7 @@
 // go through the dispatch table; SDL only makes the window and switches contexts.
 #include "platform/gl/private/HiddenContext.h"
 
+#include "platform/gl/private/DriverPin.h"
 #include "platform/gl/private/GlApi.h"
 
 #include <SDL.h>
@@ -43,6 +44,7 @@ bool HiddenContext::create() {
     if (m_context == nullptr) {
         return fail(std::string("creating the context failed: ") + SDL_GetError());
     }
+    keepDriversLoaded();
     const Api& g = api();
     g.glGenFramebuffers(1, &m_framebuffer);
     g.glGenRenderbuffers(1, &m_colorBuffer);

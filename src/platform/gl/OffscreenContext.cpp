@@ -2,40 +2,14 @@
 // Software rendering is asked for explicitly, so runs give the same pixels with or without GPU.
 #include "platform/gl/private/OffscreenContext.h"
 
+#include "platform/gl/private/DriverPin.h"
 #include "platform/gl/private/GlApi.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace kxemu::platform::gl {
-
-namespace {
-
-// Keeps the OpenGL driver libraries (GLVND, Mesa's DRI driver, LLVM) loaded until the process
-// ends. Unloaded at exit, they take the symbols of their own lasting allocations with them and
-// LeakSanitizer then reports those as leaks of unknown origin; loaded, the allocations stay
-// reachable from the drivers' globals, as they are.
-int keepLoadedIfDriver(dl_phdr_info* info, std::size_t, void*) {
-    const char* name = info->dlpi_name;
-    constexpr const char* kDriverParts[] = {"GL", "EGL", "glapi", "dri", "LLVM", "gallium"};
-    if (name == nullptr || *name == '\0') {
-        return 0;
-    }
-    for (const char* part : kDriverParts) {
-        if (std::strstr(name, part) != nullptr) {
-            // RTLD_NOLOAD: only marks an already loaded library, never loads one.
-            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            break;
-        }
-    }
-    return 0;
-}
-
-} // namespace
 
 OffscreenContext::OffscreenContext(int width, int height) {
     // setenv with overwrite 0 keeps whatever the caller chose.
@@ -75,7 +49,7 @@ OffscreenContext::OffscreenContext(int width, int height) {
         m_context = nullptr;
         return;
     }
-    dl_iterate_phdr(&keepLoadedIfDriver, nullptr);
+    keepDriversLoaded();
 }
 
 OffscreenContext::~OffscreenContext() {

@@ -2,6 +2,7 @@
 // zoom scaling, and the window state that the window thread reports.
 #include "platform/window/private/SdlGlDisplay.h"
 
+#include "platform/gl/private/DriverPin.h"
 #include "platform/gl/private/GlApi.h"
 
 #include <SDL.h>
@@ -53,6 +54,7 @@ bool SdlGlDisplay::create(std::string& error) {
         m_context = nullptr;
         return false;
     }
+    gl::keepDriversLoaded();
     // Not every driver can sync (the offscreen one cannot); the frames then come unpaced.
     SDL_GL_SetSwapInterval(m_vsync ? 1 : 0);
     m_dirty = false;
