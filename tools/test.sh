@@ -53,6 +53,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+# Mesa's llvmpipe rasterizes on the calling thread: its worker threads synchronise inside the
+# uninstrumented driver, where ThreadSanitizer would report races it cannot see ordered, and
+# every test gets the same pixels on any number of cores.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 
 # Sanitizer builds compile at -O1 with line tables only: reports keep file:line, builds stay fast.
 sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug
