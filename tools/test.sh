@@ -57,6 +57,10 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 # uninstrumented driver, where ThreadSanitizer would report races it cannot see ordered, and
 # every test gets the same pixels on any number of cores.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+# Without its on-disk shader cache Mesa starts no thread of its own in a test process, so
+# none is still ending while LeakSanitizer stops the process at exit (its tracer crashed on
+# that once), and tests write nothing under ~/.cache.
+export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 
 # Sanitizer builds compile at -O1 with line tables only: reports keep file:line, builds stay fast.
 sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug
