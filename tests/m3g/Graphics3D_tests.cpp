@@ -414,6 +414,11 @@ protected:
         auto sprite = std::make_shared<Sprite3D>(false, image, appearance(0, false));
         sprite->setCrop(cropX, cropY, width, height);
         sprite->setTranslation(0, 0, -0.5f);
+        return drawSprite(sprite);
+    }
+
+    // The calls from the sprite's raster position on, of a world holding only the sprite.
+    std::vector<std::string> drawSprite(const std::shared_ptr<Sprite3D>& sprite) {
         auto world = std::make_shared<World>();
         auto camera = std::make_shared<Camera>();
         world->addChild(camera);
@@ -460,18 +465,7 @@ TEST_F(SpriteDrawing, NegativeCropWidthMirrors) {
 
 TEST_F(SpriteDrawing, AlphaImageWritesColourAndAlphaInTwoPasses) {
     auto image = std::make_shared<Image2D>(Image2D::ALPHA, 4, 4);
-    auto sprite = std::make_shared<Sprite3D>(false, image, appearance(0, false));
-    auto world = std::make_shared<World>();
-    auto camera = std::make_shared<Camera>();
-    world->addChild(camera);
-    world->setActiveCamera(camera);
-    world->addChild(sprite);
-    g3d->bindTarget(screen());
-    gl.clear();
-    g3d->render(world);
-    const auto all = gl.take();
-    const std::vector<std::string> calls(
-        std::find(all.begin(), all.end(), "glRasterPos4f(0, 0, 0, 1)"), all.end());
+    const auto calls = drawSprite(std::make_shared<Sprite3D>(false, image, appearance(0, false)));
     EXPECT_THAT(matching(calls, "glDrawPixels"),
                 ElementsAre("glDrawPixels(4, 4, GL_ALPHA, GL_UNSIGNED_BYTE, ptr)",
                             "glDrawPixels(4, 4, GL_ALPHA, GL_UNSIGNED_BYTE, ptr)"));
