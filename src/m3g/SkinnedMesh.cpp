@@ -122,7 +122,7 @@ void SkinnedMesh::addTransform(const std::shared_ptr<Node>& bone, jint weight, j
     entry.firstVertex = firstVertex;
     entry.lastVertex = firstVertex + numVertices - 1;
     m_transforms.push_back(std::move(entry));
-    bone->enableBoneFlag();
+    bone->setSkinnedMeshBone();
     m_dirty = true;
 }
 
@@ -184,6 +184,18 @@ void SkinnedMesh::doRender(Graphics3D& g, jint subMeshIndex) {
     }
 }
 
+bool SkinnedMesh::rayIntersect(jint, const float* ray, RayIntersection& ri, const float* toGroup) {
+    // The game may have posed the bones since the last frame, or drawn none yet.
+    m_dirty = true;
+    morph();
+    float toDeformed[16];
+    std::copy_n(toGroup, 16, toDeformed);
+    for (int i = 0; i < 12; ++i) {
+        toDeformed[i] *= m_postScale;
+    }
+    return intersectVertices(ray, ri, toDeformed, *m_morphedVB);
+}
+
 void SkinnedMesh::morph() {
     if (!m_dirty) {
         return;
@@ -200,10 +212,10 @@ void SkinnedMesh::morph() {
     if (withNormals) {
         deformNormals(vertexCount);
     }
-    const float postScale = storePositions(vertexCount);
+    m_postScale = storePositions(vertexCount);
     m_drawTransform = getTransformToCamera();
-    if (postScale != 1) {
-        m_drawTransform.postScale(postScale, postScale, postScale);
+    if (m_postScale != 1) {
+        m_drawTransform.postScale(m_postScale, m_postScale, m_postScale);
     }
     m_dirty = false;
 }
@@ -375,7 +387,7 @@ std::shared_ptr<Object3D> SkinnedMesh::createClone() const {
     for (const auto& entry : getTransforms()) {
         WeightedTransform copy = entry;
         copy.bone = duplicate->counterpartOf(*this, *entry.bone);
-        copy.bone->enableBoneFlag();
+        copy.bone->setSkinnedMeshBone();
         duplicate->m_transforms.push_back(std::move(copy));
     }
     duplicate->m_sortedCount = duplicate->m_transforms.size();

@@ -40,6 +40,9 @@ public:
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void doRender(Graphics3D& g, jint subMeshIndex) override;
+    // Tests the vertices as the bones pose them now.
+    bool rayIntersect(jint scope, const float* ray, RayIntersection& ri,
+                      const float* toGroup) override;
     // Deforms the base vertices by the bones' current poses into getMorphedVertexBuffer(),
     // once after each traversal.
     void morph();
@@ -75,6 +78,7 @@ private:
     java::lang::Array<jfloat> m_texScaleBias = java::lang::Array<jfloat>(4);
     java::lang::Array<jfloat> m_texBias = java::lang::Array<jfloat>(3);
     Transform m_drawTransform;
+    float m_postScale = 1; // the scale from the deformed buffer's values to mesh coordinates
     Transform m_boneToMesh;
     bool m_dirty = true;
 

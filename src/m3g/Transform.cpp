@@ -311,8 +311,12 @@ void Transform::transform(const std::shared_ptr<VertexArray>& in, const Array<jf
 }
 
 void Transform::transform(Vec4f& v) const {
+    transform(data(), v);
+}
+
+void Transform::transform(const float* m, Vec4f& v) {
     float values[4] = {v.x, v.y, v.z, v.w};
-    multiplyVector(data(), values);
+    multiplyVector(m, values);
     v.set(values[0], values[1], values[2], values[3]);
 }
 

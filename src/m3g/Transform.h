@@ -64,6 +64,8 @@ public:
     void preRotateQuat(const Quat4f& q);
     void preTranslate(float tx, float ty, float tz);
     void transform(Vec4f& v) const;
+    // v ← m·v for a column-major m.
+    static void transform(const float* m, Vec4f& v);
     // True when the bottom row is exactly (0, 0, 0, 1).
     bool isWUnity() const;
     // The matrices R(q) (q normalized first), S and T, column-major.

@@ -174,6 +174,23 @@ TEST(SkinnedMesh, AddTransformChecksAndSortsByFirstVertex) {
     EXPECT_THROW(s.arm->removeChild(s.hand), java::lang::IllegalArgumentException);
 }
 
+TEST(SkinnedMesh, ABonesAncestorsUpToTheMeshBecomeBonesToo) {
+    auto world = std::make_shared<World>();
+    Skinned s;
+    world->addChild(s.mesh);
+    s.mesh->addTransform(s.hand, 1, 0, 4);
+    // hand, arm and skeleton hold the bone in place; the mesh and the world do not.
+    EXPECT_TRUE(s.hand->isSkinnedMeshBone());
+    EXPECT_TRUE(s.arm->isSkinnedMeshBone());
+    EXPECT_TRUE(s.skeleton->isSkinnedMeshBone());
+    EXPECT_FALSE(s.mesh->isSkinnedMeshBone());
+    EXPECT_FALSE(s.skeleton->getChild(0)->isSkinnedMeshBone());
+    EXPECT_THROW(s.skeleton->removeChild(s.arm), java::lang::IllegalArgumentException);
+    s.skeleton->removeChild(s.skeleton->getChild(0));
+    world->removeChild(s.mesh);
+    EXPECT_EQ(world->getChildCount(), 0);
+}
+
 TEST(SkinnedMesh, DuplicateHasItsOwnSkeletonAndBones) {
     auto world = std::make_shared<World>();
     Skinned s;
