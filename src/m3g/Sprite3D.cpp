@@ -322,8 +322,9 @@ bool Sprite3D::rayIntersect(jint, const float*, RayIntersection& ri, const float
 // none outside the drawn rectangle (its edges belong to it).
 std::optional<Vec4f> Sprite3D::imagePointAt(const Footprint& area, float x, float y,
                                             const int* visible) const {
-    if (std::abs(x - area.centreX) > area.halfWidth ||
-        std::abs(y - area.centreY) > area.halfHeight) {
+    // Written so that a point that is not a number lies outside.
+    if (!(std::abs(x - area.centreX) <= area.halfWidth &&
+          std::abs(y - area.centreY) <= area.halfHeight)) {
         return std::nullopt;
     }
     const float fromLeft = (x - area.centreX + area.halfWidth) / (2 * area.halfWidth);

@@ -40,7 +40,15 @@ Transform::Transform(const Transform& other) : m_matrix(16) {
 Transform::Transform(const std::shared_ptr<Transform>& other) : Transform(require(other)) {}
 
 Transform& Transform::operator=(const Transform& other) {
+    if (m_matrix.isNull()) { // moved from
+        m_matrix = Array<jfloat>(16);
+    }
     set(other);
+    return *this;
+}
+
+Transform& Transform::operator=(Transform&& other) noexcept {
+    std::swap(m_matrix, other.m_matrix);
     return *this;
 }
 

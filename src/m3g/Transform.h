@@ -17,8 +17,12 @@ class Transform {
 public:
     Transform();
     Transform(const Transform& other);
+    // A move hands the storage array over without allocating; the transform moved from may
+    // then only be assigned to or destroyed.
+    Transform(Transform&& other) noexcept = default;
     explicit Transform(const std::shared_ptr<Transform>& other);
     Transform& operator=(const Transform& other);
+    Transform& operator=(Transform&& other) noexcept;
 
     void setIdentity();
     void set(const std::shared_ptr<Transform>& other);

@@ -441,6 +441,7 @@ TEST(SpritePicking, OnlyScaledSpritesThroughACameraCanBeHit) {
     EXPECT_FALSE(unscaled.at(0.5f, 0.5f).hit);
     SpriteScene scaled;
     EXPECT_FALSE(pickRay(*scaled.world, {0, 0, 5, 0, 0, -1}).hit);
+    EXPECT_FALSE(scaled.at(NAN, 0.5f).hit);
     scaled.sprite->setAppearance(nullptr);
     EXPECT_FALSE(scaled.at(0.5f, 0.5f).hit);
 }
