@@ -3,7 +3,9 @@
 #include "m3g/Camera.h"
 
 #include "m3g/AnimationTrack.h"
+#include "m3g/Transform.h"
 #include "m3g/Util.h"
+#include "m3g/Vec4f.h"
 #include "platform/gl/private/GlApi.h"
 
 #include <cmath>
@@ -90,6 +92,19 @@ void Camera::applyProjection() const {
     g.glMatrixMode(GL_PROJECTION);
     g.glLoadMatrixf(m_projMatrix);
     g.glMatrixMode(GL_MODELVIEW);
+}
+
+void Camera::unproject(jfloat x, jfloat y, Vec4f& nearPoint, Vec4f& farPoint) const {
+    float inverse[16];
+    if (!Transform::inverse(m_projMatrix, inverse)) {
+        throw java::lang::ArithmeticException("the camera's projection cannot be inverted");
+    }
+    nearPoint.set(2 * x - 1, 2 * y - 1, -1, 1);
+    farPoint.set(2 * x - 1, 2 * y - 1, 1, 1);
+    for (Vec4f* point : {&nearPoint, &farPoint}) {
+        Transform::transform(inverse, *point);
+        point->set(point->x / point->w, point->y / point->w, point->z / point->w, 1);
+    }
 }
 
 void Camera::buildParallelMatrix() {

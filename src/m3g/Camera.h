@@ -6,6 +6,8 @@
 
 namespace javax::microedition::m3g {
 
+struct Vec4f;
+
 class Camera : public Node {
 public:
     static constexpr jint GENERIC = 48;
@@ -29,6 +31,10 @@ public:
     void applyProjection() const;
     // The projection, column-major.
     const float* getProjectionMatrix() const { return m_projMatrix; }
+    // The points of the near and of the far plane that viewport point (x, y) shows, each 0..1
+    // from the bottom-left corner, in this camera's coordinates. ArithmeticException when
+    // the projection cannot be inverted.
+    void unproject(jfloat x, jfloat y, Vec4f& nearPoint, Vec4f& farPoint) const;
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;

@@ -1,10 +1,13 @@
-// Group's child table, its part of the animation and alignment traversals, and recursive
-// duplication, which keeps the children's order.
+// Group's child table, its part of the animation, alignment and picking traversals, the two
+// entry points of picking, and recursive duplication, which keeps the children's order.
 #include "m3g/Group.h"
 
+#include "m3g/Camera.h"
 #include "m3g/Debug.h"
+#include "m3g/RayIntersection.h"
 #include "m3g/RenderQueue.h"
 #include "m3g/SkinnedMesh.h"
+#include "m3g/Vec4f.h"
 #include "m3g/World.h"
 
 #include <algorithm>
@@ -90,6 +93,72 @@ void Group::setupRender(const float* toStart, const Node* from, RenderQueue& que
     if (this != queue.getRoot()) {
         setupParentRender(toStart, from, queue);
     }
+}
+
+bool Group::pick(jint scope, jfloat ox, jfloat oy, jfloat oz, jfloat dx, jfloat dy, jfloat dz,
+                 const std::shared_ptr<RayIntersection>& ri) {
+    if (dx == 0 && dy == 0 && dz == 0) {
+        throw IllegalArgumentException("the pick ray has no direction");
+    }
+    const float ray[6] = {ox, oy, oz, dx, dy, dz};
+    return pickAlong(scope, ray, 0, 0, nullptr, ri);
+}
+
+bool Group::pick(jint scope, jfloat x, jfloat y, const std::shared_ptr<Camera>& camera,
+                 const std::shared_ptr<RayIntersection>& ri) {
+    if (!camera) {
+        throw java::lang::NullPointerException("camera is null");
+    }
+    if (camera->getRootNode() != getRootNode()) {
+        throw java::lang::IllegalStateException("the camera is not in this group's scene graph");
+    }
+    Vec4f nearPoint;
+    Vec4f farPoint;
+    camera->unproject(x, y, nearPoint, farPoint);
+    auto cameraToGroup = std::make_shared<Transform>();
+    camera->getTransformTo(std::static_pointer_cast<Node>(shared_from_this()), cameraToGroup);
+    cameraToGroup->transform(nearPoint);
+    cameraToGroup->transform(farPoint);
+    const float ray[6] = {nearPoint.x,
+                          nearPoint.y,
+                          nearPoint.z,
+                          farPoint.x - nearPoint.x,
+                          farPoint.y - nearPoint.y,
+                          farPoint.z - nearPoint.z};
+    if (Debug::isTracing("Group")) {
+        std::string text;
+        for (int i = 0; i < 6; ++i) {
+            text +=
+                (i == 0 ? "ray[" : ", ray[") + std::to_string(i) + "] " + Debug::floatText(ray[i]);
+        }
+        Debug::println("Group", text);
+    }
+    return pickAlong(scope, ray, x, y, camera, ri);
+}
+
+bool Group::pickAlong(jint scope, const float* ray, jfloat x, jfloat y,
+                      const std::shared_ptr<Camera>& camera,
+                      const std::shared_ptr<RayIntersection>& ri) {
+    RayIntersection scratch;
+    RayIntersection& result = ri ? *ri : scratch;
+    result.initPick(std::static_pointer_cast<Group>(shared_from_this()), ray, x, y, camera);
+    float identity[16];
+    Transform::translationMatrix(0, 0, 0, identity);
+    return rayIntersect(scope, ray, result, identity);
+}
+
+bool Group::rayIntersect(jint scope, const float* ray, RayIntersection& ri, const float* toGroup) {
+    bool hit = false;
+    float toChild[16];
+    for (const auto& child : m_children) {
+        if ((scope & child->getScope()) == 0 || !child->isPickable(ri.getRoot().get())) {
+            continue;
+        }
+        child->getCompositeMatrix(toChild);
+        Transform::mul(toChild, toGroup, toChild);
+        hit = child->rayIntersect(scope, ray, ri, toChild) || hit;
+    }
+    return hit;
 }
 
 void Group::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {

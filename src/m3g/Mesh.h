@@ -9,6 +9,7 @@ namespace javax::microedition::m3g {
 class Appearance;
 class IndexBuffer;
 class VertexBuffer;
+struct Vec4f;
 
 class Mesh : public Node {
 public:
@@ -36,11 +37,17 @@ public:
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void doRender(Graphics3D& g, jint subMeshIndex) override;
+    bool rayIntersect(jint scope, const float* ray, RayIntersection& ri,
+                      const float* toGroup) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
     // Copies the node fields into a duplicate built on the same buffers and appearances.
     void copyMeshInto(const std::shared_ptr<Mesh>& duplicate) const;
+    // The hit test against vertices drawn with this mesh's submeshes (its own buffer or a
+    // deformed copy), toGroup mapping their coordinates into the picking group's.
+    bool intersectVertices(const float* ray, RayIntersection& ri, const float* toGroup,
+                           const VertexBuffer& vertices);
 
 private:
     std::shared_ptr<VertexBuffer> m_vertexBuffer;
@@ -49,6 +56,12 @@ private:
     Transform m_transformToCamera;
 
     void checkSubmesh(jint index) const;
+    bool intersectSubmesh(std::size_t submesh, const Vec4f& origin, const Vec4f& direction,
+                          RayIntersection& ri, const VertexBuffer& vertices);
+    // Records triangle `corners` hit at (t, u, v) with the normal and texture coordinates
+    // interpolated there.
+    bool recordHit(std::size_t submesh, const jint* corners, const Vec4f& hit, RayIntersection& ri,
+                   const VertexBuffer& vertices);
 };
 
 } // namespace javax::microedition::m3g

@@ -142,6 +142,13 @@ void MorphingMesh::doRender(Graphics3D& g, jint subMeshIndex) {
     }
 }
 
+bool MorphingMesh::rayIntersect(jint, const float* ray, RayIntersection& ri, const float* toGroup) {
+    // The targets' arrays may have been changed since the last blend.
+    m_dirty = true;
+    morph();
+    return intersectVertices(ray, ri, toGroup, *m_morphed);
+}
+
 void MorphingMesh::morph() {
     if (!m_dirty && m_morphed) {
         return;

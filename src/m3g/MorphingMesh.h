@@ -41,6 +41,9 @@ public:
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void doRender(Graphics3D& g, jint subMeshIndex) override;
+    // Tests the vertices blended with the weights and targets as they are now.
+    bool rayIntersect(jint scope, const float* ray, RayIntersection& ri,
+                      const float* toGroup) override;
     // Blends the base and the targets into getMorphedVertexBuffer(), once after each traversal
     // or change of the weights.
     void morph();

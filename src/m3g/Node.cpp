@@ -7,6 +7,7 @@
 #include "m3g/Defs.h"
 #include "m3g/Group.h"
 #include "m3g/RenderQueue.h"
+#include "m3g/SkinnedMesh.h"
 #include "m3g/Util.h"
 #include "m3g/Vec4f.h"
 
@@ -277,6 +278,17 @@ void Node::updateProperty(jint property, std::span<const float> value) {
 void Node::setupRender(const float*, const Node*, RenderQueue&) {}
 
 void Node::doRender(Graphics3D&, jint) {}
+
+bool Node::rayIntersect(jint, const float*, RayIntersection&, const float*) {
+    return false;
+}
+
+void Node::setSkinnedMeshBone() {
+    for (Node* node = this; node != nullptr && dynamic_cast<SkinnedMesh*>(node) == nullptr;
+         node = node->m_parent) {
+        node->m_boneFlag = true;
+    }
+}
 
 void Node::setupParentRender(const float* toStart, const Node* from, RenderQueue& queue) {
     if (m_parent == nullptr || m_parent == from) {

@@ -8,6 +8,7 @@ namespace javax::microedition::m3g {
 
 class Graphics3D;
 class Group;
+class RayIntersection;
 class RenderQueue;
 
 class Node : public Transformable {
@@ -50,7 +51,9 @@ public:
     jfloat getTotalAlphaFactor() const { return m_totalAlphaFactor; }
     void setupTotalAlphaFactor(const Node* root);
     bool isSkinnedMeshBone() const { return m_boneFlag; }
-    void enableBoneFlag() { m_boneFlag = true; }
+    // Marks this node and its ancestors below the nearest skinned mesh as that mesh's bones,
+    // so that none of them can be taken out of the skeleton.
+    void setSkinnedMeshBone();
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
     // Computes this node's alignment (a group: also of its descendants); a null reference
@@ -62,6 +65,12 @@ public:
     virtual void setupRender(const float* toStart, const Node* from, RenderQueue& queue);
     // Draws the queue entry of submesh subMeshIndex.
     virtual void doRender(Graphics3D& g, jint subMeshIndex);
+    // The hit test of picking: toGroup (column-major) maps this node's coordinates into those
+    // of the group the pick started from, where ray (origin x, y, z, then direction) lies.
+    // Records a hit nearer than ri's best in ri and returns whether it did; nodes that cannot
+    // be hit return false.
+    virtual bool rayIntersect(jint scope, const float* ray, RayIntersection& ri,
+                              const float* toGroup);
 
 protected:
     Node() = default;

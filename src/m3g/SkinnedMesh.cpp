@@ -11,7 +11,9 @@
 #include "m3g/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace javax::microedition::m3g {
 
@@ -92,7 +94,32 @@ void SkinnedMesh::adoptSkeleton() {
 
 void SkinnedMesh::addTransform(const std::shared_ptr<Node>& bone, jint weight, jint firstVertex,
                                jint numVertices) {
-    if (!bone) {
+    checkBoneReference(bone.get(), weight, firstVertex, numVertices, false);
+    appendEntry(bone, weight, firstVertex, numVertices, addBindPose(*bone));
+    bone->setSkinnedMeshBone();
+}
+
+void SkinnedMesh::addTransforms(std::span<const BoneReference> references) {
+    // A file refers to few bones many times each; they cannot move during the call.
+    std::unordered_map<const Node*, jint> poses;
+    m_transforms.reserve(m_transforms.size() + references.size());
+    for (const BoneReference& reference : references) {
+        const Node* bone = reference.bone.get();
+        auto pose = poses.find(bone);
+        checkBoneReference(bone, reference.weight, reference.firstVertex, reference.numVertices,
+                           pose != poses.end());
+        if (pose == poses.end()) {
+            pose = poses.emplace(bone, addBindPose(*bone)).first;
+            reference.bone->setSkinnedMeshBone();
+        }
+        appendEntry(reference.bone, reference.weight, reference.firstVertex, reference.numVertices,
+                    pose->second);
+    }
+}
+
+void SkinnedMesh::checkBoneReference(const Node* bone, jint weight, jint firstVertex,
+                                     jint numVertices, bool knownBone) const {
+    if (bone == nullptr) {
         throw java::lang::NullPointerException("bone is null");
     }
     if (numVertices <= 0 || weight <= 0) {
@@ -100,29 +127,36 @@ void SkinnedMesh::addTransform(const std::shared_ptr<Node>& bone, jint weight, j
                                        " and vertex count " + String::valueOf(numVertices) +
                                        " must be positive");
     }
-    if (!bone->isChildOf(this)) {
+    if (!knownBone && !bone->isChildOf(this)) {
         throw IllegalArgumentException("the bone is not part of this mesh's skeleton");
     }
     if (firstVertex < 0 || static_cast<long long>(firstVertex) + numVertices >= 65535) {
         throw java::lang::IndexOutOfBoundsException(
             "bone vertices " + String::valueOf(firstVertex) + " + " + String::valueOf(numVertices));
     }
-    // The bone lies below this mesh, so the mesh-to-bone transform is the inverse of the walk
-    // up from the bone; this skips the general common-ancestor search, which loading pays
-    // for every bone reference.
-    float toMesh[16];
-    boneToMesh(*bone, *this, toMesh);
-    WeightedTransform entry;
-    if (!Transform::inverse(toMesh, toMesh)) {
+}
+
+// The bone lies below this mesh, so the mesh-to-bone transform is the inverse of the walk up
+// from the bone; this skips the general common-ancestor search.
+jint SkinnedMesh::addBindPose(const Node& bone) {
+    std::array<float, 16> meshToBone;
+    boneToMesh(bone, *this, meshToBone.data());
+    if (!Transform::inverse(meshToBone.data(), meshToBone.data())) {
         throw java::lang::ArithmeticException("the bone's transform is singular");
     }
-    entry.toBone.setColumnMajor(toMesh);
+    m_bindPoses.push_back(meshToBone);
+    return static_cast<jint>(m_bindPoses.size() - 1);
+}
+
+void SkinnedMesh::appendEntry(const std::shared_ptr<Node>& bone, jint weight, jint firstVertex,
+                              jint numVertices, jint bindPose) {
+    WeightedTransform entry;
+    entry.bindPose = bindPose;
     entry.bone = bone;
     entry.weight = weight;
     entry.firstVertex = firstVertex;
     entry.lastVertex = firstVertex + numVertices - 1;
     m_transforms.push_back(std::move(entry));
-    bone->enableBoneFlag();
     m_dirty = true;
 }
 
@@ -184,6 +218,18 @@ void SkinnedMesh::doRender(Graphics3D& g, jint subMeshIndex) {
     }
 }
 
+bool SkinnedMesh::rayIntersect(jint, const float* ray, RayIntersection& ri, const float* toGroup) {
+    // The game may have posed the bones since the last frame, or drawn none yet.
+    m_dirty = true;
+    morph();
+    float toDeformed[16];
+    std::copy_n(toGroup, 16, toDeformed);
+    for (int i = 0; i < 12; ++i) {
+        toDeformed[i] *= m_postScale;
+    }
+    return intersectVertices(ray, ri, toDeformed, *m_morphedVB);
+}
+
 void SkinnedMesh::morph() {
     if (!m_dirty) {
         return;
@@ -200,10 +246,10 @@ void SkinnedMesh::morph() {
     if (withNormals) {
         deformNormals(vertexCount);
     }
-    const float postScale = storePositions(vertexCount);
+    m_postScale = storePositions(vertexCount);
     m_drawTransform = getTransformToCamera();
-    if (postScale != 1) {
-        m_drawTransform.postScale(postScale, postScale, postScale);
+    if (m_postScale != 1) {
+        m_drawTransform.postScale(m_postScale, m_postScale, m_postScale);
     }
     m_dirty = false;
 }
@@ -248,7 +294,7 @@ void SkinnedMesh::computePoses(jint vertexCount, bool withNormals) {
         }
         BonePose& pose = m_poses[i];
         boneToMesh(*entry.bone, *this, pose.position);
-        Transform::mul(pose.position, pose.position, entry.toBone.data());
+        Transform::mul(pose.position, pose.position, getBindPose(entry));
         if (withNormals) {
             // A bone scaled to nothing has no inverse; its vertices collapse and their
             // normals then simply follow the position transform.
@@ -375,10 +421,11 @@ std::shared_ptr<Object3D> SkinnedMesh::createClone() const {
     for (const auto& entry : getTransforms()) {
         WeightedTransform copy = entry;
         copy.bone = duplicate->counterpartOf(*this, *entry.bone);
-        copy.bone->enableBoneFlag();
+        copy.bone->setSkinnedMeshBone();
         duplicate->m_transforms.push_back(std::move(copy));
     }
     duplicate->m_sortedCount = duplicate->m_transforms.size();
+    duplicate->m_bindPoses = m_bindPoses;
     return duplicate;
 }
 

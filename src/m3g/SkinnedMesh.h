@@ -4,6 +4,9 @@
 
 #include "m3g/Mesh.h"
 
+#include <array>
+#include <span>
+
 namespace javax::microedition::m3g {
 
 class SkinnedMesh : public Mesh {
@@ -12,10 +15,20 @@ public:
     // weighted against the other entries that cover them.
     struct WeightedTransform {
         std::shared_ptr<Node> bone;
-        Transform toBone; // mesh to bone coordinates when the entry was added
+        // Which of the mesh's bind poses (getBindPose) is this bone's: the entries of one
+        // bone loaded from a file, thousands of them, share one.
+        jint bindPose = 0;
         jint weight = 0;
         jint firstVertex = 0;
         jint lastVertex = 0;
+    };
+
+    // A bone entry as a scene file lists it, for addTransforms.
+    struct BoneReference {
+        std::shared_ptr<Node> bone;
+        jint weight = 0;
+        jint firstVertex = 0;
+        jint numVertices = 0;
     };
 
     SkinnedMesh(const std::shared_ptr<VertexBuffer>& vertices,
@@ -33,13 +46,24 @@ public:
     const std::shared_ptr<Group>& getSkeleton() const { return m_skeleton; }
 
     // Host side.
+    // addTransform for each reference in turn, with the same checks, but each bone's bind pose
+    // is found once for all its references (a scene file has thousands). A failing reference
+    // leaves the ones before it added.
+    void addTransforms(std::span<const BoneReference> references);
     // The bone entries, sorted by first vertex.
     const std::vector<WeightedTransform>& getTransforms() const;
+    // Mesh to bone coordinates when the entry was added, column-major.
+    const float* getBindPose(const WeightedTransform& entry) const {
+        return m_bindPoses[static_cast<std::size_t>(entry.bindPose)].data();
+    }
     jint applyAnimation(jint worldTime) override;
     void doAlign(const Node* reference) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void doRender(Graphics3D& g, jint subMeshIndex) override;
+    // Tests the vertices as the bones pose them now.
+    bool rayIntersect(jint scope, const float* ray, RayIntersection& ri,
+                      const float* toGroup) override;
     // Deforms the base vertices by the bones' current poses into getMorphedVertexBuffer(),
     // once after each traversal.
     void morph();
@@ -63,6 +87,7 @@ private:
     // shifting of a sorted insert per bone reference; the first m_sortedCount are in order.
     mutable std::vector<WeightedTransform> m_transforms;
     mutable std::size_t m_sortedCount = 0;
+    std::vector<std::array<float, 16>> m_bindPoses;
     std::shared_ptr<VertexBuffer> m_morphedVB;
     // Scratch kept between frames so that a deformation allocates nothing once sized.
     std::vector<BonePose> m_poses;
@@ -75,10 +100,19 @@ private:
     java::lang::Array<jfloat> m_texScaleBias = java::lang::Array<jfloat>(4);
     java::lang::Array<jfloat> m_texBias = java::lang::Array<jfloat>(3);
     Transform m_drawTransform;
+    float m_postScale = 1; // the scale from the deformed buffer's values to mesh coordinates
     Transform m_boneToMesh;
     bool m_dirty = true;
 
     void adoptSkeleton();
+    // knownBone: the bone already passed the check that it lies below this mesh.
+    void checkBoneReference(const Node* bone, jint weight, jint firstVertex, jint numVertices,
+                            bool knownBone) const;
+    // Adds the transform from this mesh's coordinates to the bone's, as the bone is placed
+    // now, to the bind poses; returns its index.
+    jint addBindPose(const Node& bone);
+    void appendEntry(const std::shared_ptr<Node>& bone, jint weight, jint firstVertex,
+                     jint numVertices, jint bindPose);
     void updateVB();
     void computePoses(jint vertexCount, bool withNormals);
     void deformPositions(jint vertexCount);

@@ -1,19 +1,23 @@
-// Sprite3D's image and crop bookkeeping, its crop animation, references, duplication and
-// its drawing as a screen-aligned picture.
+// Sprite3D's image and crop bookkeeping, its crop animation, references, duplication, its
+// drawing as a screen-aligned picture and the hit test of picks through a camera.
 #include "m3g/Sprite3D.h"
 
 #include "m3g/AnimationTrack.h"
 #include "m3g/Appearance.h"
 #include "m3g/Camera.h"
+#include "m3g/CompositingMode.h"
 #include "m3g/Defs.h"
 #include "m3g/Graphics3D.h"
 #include "m3g/Image2D.h"
+#include "m3g/RayIntersection.h"
 #include "m3g/RenderQueue.h"
+#include "m3g/Transform.h"
 #include "m3g/Util.h"
 #include "m3g/Vec4f.h"
 #include "platform/gl/private/GlApi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace javax::microedition::m3g {
@@ -23,12 +27,9 @@ using java::lang::String;
 
 namespace {
 
-// m · v for a column-major matrix.
-Vec4f transformed(const float* m, const Vec4f& v) {
-    return Vec4f(m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
-                 m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-                 m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
-                 m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w);
+Vec4f transformed(const float* m, Vec4f v) {
+    Transform::transform(m, v);
+    return v;
 }
 
 void divideByW(Vec4f& v) {
@@ -57,7 +58,70 @@ GLenum pixelFormat(jint format) {
     }
 }
 
+// The image coordinate at fraction `along` of the visible span start..start + size.
+float imagePosition(int start, int size, float along) {
+    return static_cast<float>(start) + along * static_cast<float>(size);
+}
+
+// The alpha byte of pixel (x, y) of an image, 255 for formats without alpha.
+int alphaAt(Image2D& image, int x, int y) {
+    int bytesPerPixel = 1;
+    int alphaByte = 0;
+    switch (image.getFormat()) {
+    case Image2D::ALPHA:
+        break;
+    case Image2D::LUMINANCE_ALPHA:
+        bytesPerPixel = 2;
+        alphaByte = 1;
+        break;
+    case Image2D::RGBA:
+        bytesPerPixel = 4;
+        alphaByte = 3;
+        break;
+    default:
+        return 255;
+    }
+    const std::size_t pixel = static_cast<std::size_t>(y) * image.getWidth() + x;
+    return image.getImage()[pixel * bytesPerPixel + alphaByte];
+}
+
 } // namespace
+
+std::optional<Sprite3D::ProjectedSprite> Sprite3D::project(const float* toCamera,
+                                                           const float* projection) {
+    // The origin and unit axes in camera space; the axes' lengths give the size, kept
+    // parallel to the screen.
+    Vec4f o = transformed(toCamera, Vec4f(0, 0, 0, 1));
+    Vec4f ax = transformed(toCamera, Vec4f(1, 0, 0, 1));
+    Vec4f ay = transformed(toCamera, Vec4f(0, 1, 0, 1));
+    ProjectedSprite result;
+    result.inCamera = o;
+    divideByW(o);
+    divideByW(ax);
+    divideByW(ay);
+    ax = Vec4f(ax.x - o.x, ax.y - o.y, ax.z - o.z, 0);
+    ay = Vec4f(ay.x - o.x, ay.y - o.y, ay.z - o.z, 0);
+    const Vec4f& oc = result.inCamera;
+    Vec4f px = transformed(projection, Vec4f(oc.x + length4(ax), oc.y, oc.z, oc.w));
+    Vec4f py = transformed(projection, Vec4f(oc.x, oc.y + length4(ay), oc.z, oc.w));
+    Vec4f centre = transformed(projection, oc);
+    if (!(centre.w > 0 && -centre.w < centre.z && centre.z <= centre.w)) {
+        return std::nullopt;
+    }
+    divideByW(centre);
+    divideByW(px);
+    divideByW(py);
+    result.centre = centre;
+    result.xAxis = Vec4f(px.x - centre.x, px.y - centre.y, px.z - centre.z, 0);
+    result.yAxis = Vec4f(py.x - centre.x, py.y - centre.y, py.z - centre.z, 0);
+    return result;
+}
+
+bool Sprite3D::visibleCrop(int* visible) const {
+    return Util::intersectRectangle(m_cropX, m_cropY, m_cropWidth, m_cropHeight, 0, 0,
+                                    m_image->getWidth(), m_image->getHeight(), visible) &&
+           visible[2] > 0 && visible[3] > 0;
+}
 
 Sprite3D::Sprite3D(bool scaled, const std::shared_ptr<Image2D>& image,
                    const std::shared_ptr<Appearance>& appearance)
@@ -146,38 +210,19 @@ void Sprite3D::doRender(Graphics3D& g, jint) {
     if (!camera.isValid() || (camera.getScope() & getScope()) == 0) {
         return;
     }
-    // The sprite's origin and unit axes in camera space. The camera's own placement counts
-    // too, for a subtree drawn with a camera that is not at the world's origin.
+    // The camera's own placement counts too, for a subtree drawn with a camera that is not at
+    // the world's origin.
     float toCamera[16];
     Transform::mul(toCamera, g.emuViewTransform(), m_transformToCamera.data());
-    Vec4f o = transformed(toCamera, Vec4f(0, 0, 0, 1));
-    Vec4f ax = transformed(toCamera, Vec4f(1, 0, 0, 1));
-    Vec4f ay = transformed(toCamera, Vec4f(0, 1, 0, 1));
-    Vec4f oc = o;
-    divideByW(o);
-    divideByW(ax);
-    divideByW(ay);
-    ax = Vec4f(ax.x - o.x, ax.y - o.y, ax.z - o.z, 0);
-    ay = Vec4f(ay.x - o.x, ay.y - o.y, ay.z - o.z, 0);
-    // The projected size of the axes, kept parallel to the screen.
-    const float* projection = camera.getProjectionMatrix();
-    Vec4f px = transformed(projection, Vec4f(oc.x + length4(ax), oc.y, oc.z, oc.w));
-    Vec4f py = transformed(projection, Vec4f(oc.x, oc.y + length4(ay), oc.z, oc.w));
-    oc = transformed(projection, oc);
-    if (!(oc.w > 0 && -oc.w < oc.z && oc.z <= oc.w)) {
+    const auto projected = project(toCamera, camera.getProjectionMatrix());
+    if (!projected) {
         return; // behind the camera or outside the depth range
     }
-    divideByW(oc);
-    divideByW(px);
-    divideByW(py);
-    px = Vec4f(px.x - oc.x, px.y - oc.y, px.z - oc.z, 0);
-    py = Vec4f(py.x - oc.x, py.y - oc.y, py.z - oc.z, 0);
-
+    const Vec4f& px = projected->xAxis;
+    const Vec4f& py = projected->yAxis;
     int visible[4];
-    if (!Util::intersectRectangle(m_cropX, m_cropY, m_cropWidth, m_cropHeight, 0, 0,
-                                  m_image->getWidth(), m_image->getHeight(), visible) ||
-        visible[2] == 0 || visible[3] == 0) {
-        return; // the crop misses the image
+    if (!visibleCrop(visible)) {
+        return;
     }
     const auto vx = static_cast<float>(g.emuViewportX());
     const auto vy = static_cast<float>(g.emuViewportY());
@@ -208,7 +253,7 @@ void Sprite3D::doRender(Graphics3D& g, jint) {
     // match, so the mapping to the screen stays but a raster position up to half a sprite
     // outside the old viewport is still valid: sprites at the edges are drawn in part.
     float enlarged[16];
-    std::copy_n(projection, 16, enlarged);
+    std::copy_n(camera.getProjectionMatrix(), 16, enlarged);
     const float scaleX = vw / (vw + sw);
     const float scaleY = vh / (vh + sh);
     for (int row = 0; row < 4; ++row) {
@@ -244,6 +289,91 @@ void Sprite3D::doRender(Graphics3D& g, jint) {
     gla.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gla.glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     gla.glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+// Only a scaled sprite seen through the pick's camera can be hit: where the picked point falls
+// on its drawn rectangle and the image there is opaque enough.
+bool Sprite3D::rayIntersect(jint, const float*, RayIntersection& ri, const float*) {
+    const auto& camera = ri.getCamera();
+    if (!m_scaled || !m_appearance || !camera || !camera->isValid()) {
+        return false;
+    }
+    int visible[4];
+    auto toCamera = std::make_shared<Transform>();
+    if (!visibleCrop(visible) || !getTransformTo(camera, toCamera)) {
+        return false;
+    }
+    const auto projected = project(toCamera->data(), camera->getProjectionMatrix());
+    if (!projected) {
+        return false;
+    }
+    const auto point = imagePointAt(footprint(*projected, visible), 2 * ri.getPickX() - 1,
+                                    2 * ri.getPickY() - 1, visible);
+    const float distance = distanceAlongRay(*camera, ri, projected->inCamera);
+    if (!point || !ri.test(distance) || !isOpaqueAt(*point, visible)) {
+        return false;
+    }
+    const float textureS = point->x / static_cast<float>(m_image->getWidth());
+    const float textureT = point->y / static_cast<float>(m_image->getHeight());
+    return ri.fill(distance, {&textureS, 1}, {&textureT, 1}, 0, *this, distance, nullptr);
+}
+
+// The image position under a point in normalized device coordinates, mirrored as drawn, or
+// none outside the drawn rectangle (its edges belong to it).
+std::optional<Vec4f> Sprite3D::imagePointAt(const Footprint& area, float x, float y,
+                                            const int* visible) const {
+    // Written so that a point that is not a number lies outside.
+    if (!(std::abs(x - area.centreX) <= area.halfWidth &&
+          std::abs(y - area.centreY) <= area.halfHeight)) {
+        return std::nullopt;
+    }
+    const float fromLeft = (x - area.centreX + area.halfWidth) / (2 * area.halfWidth);
+    const float fromTop = (area.centreY + area.halfHeight - y) / (2 * area.halfHeight);
+    return Vec4f(imagePosition(visible[0], visible[2], m_flipX ? 1 - fromLeft : fromLeft),
+                 imagePosition(visible[1], visible[3], m_flipY ? 1 - fromTop : fromTop), 0, 1);
+}
+
+// A pixel covers its share of the drawn rectangle, so the alpha tested is that of the pixel
+// drawn at the point. The threshold is the compositing mode's, or one half without one.
+bool Sprite3D::isOpaqueAt(const Vec4f& point, const int* visible) const {
+    const auto pixel = [](float position, int start, int size) {
+        return std::clamp(static_cast<int>(std::floor(position)), start, start + size - 1);
+    };
+    const auto& compositing = m_appearance->getCompositingMode();
+    const int threshold =
+        compositing ? static_cast<int>(compositing->getAlphaThreshold() * 256) : 128;
+    return alphaAt(*m_image, pixel(point.x, visible[0], visible[2]),
+                   pixel(point.y, visible[1], visible[3])) >= threshold;
+}
+
+// The drawn rectangle in normalized device coordinates: a crop pixel spans twice the
+// projected half-size divided by the crop's size, and a crop reaching outside the image moves
+// the drawn part as the drawing does, mirrored with the sprite.
+Sprite3D::Footprint Sprite3D::footprint(const ProjectedSprite& projected,
+                                        const int* visible) const {
+    const float pixelX = length4(projected.xAxis) / 2 / static_cast<float>(m_cropWidth);
+    const float pixelY = length4(projected.yAxis) / 2 / static_cast<float>(m_cropHeight);
+    const float shiftX =
+        static_cast<float>((m_cropWidth - visible[2]) + 2 * (m_cropX - visible[0])) * pixelX;
+    const float shiftY =
+        static_cast<float>((m_cropHeight - visible[3]) + 2 * (m_cropY - visible[1])) * pixelY;
+    Footprint area;
+    area.centreX = projected.centre.x + (m_flipX ? shiftX : -shiftX);
+    area.centreY = projected.centre.y + (m_flipY ? -shiftY : shiftY);
+    area.halfWidth = static_cast<float>(visible[2]) * pixelX;
+    area.halfHeight = static_cast<float>(visible[3]) * pixelY;
+    return area;
+}
+
+// A sprite stands parallel to the screen, so the pick ray meets it where the ray reaches the
+// sprite origin's depth; measured like mesh hits, 0 at the near plane and 1 at the far one, so
+// that the nearest-hit rule compares sprites and meshes alike.
+float Sprite3D::distanceAlongRay(const Camera& camera, const RayIntersection& ri,
+                                 const Vec4f& inCamera) {
+    Vec4f nearPoint;
+    Vec4f farPoint;
+    camera.unproject(ri.getPickX(), ri.getPickY(), nearPoint, farPoint);
+    return (inCamera.z / inCamera.w - nearPoint.z) / (farPoint.z - nearPoint.z);
 }
 
 std::shared_ptr<Object3D> Sprite3D::createClone() const {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "m3g/Node.h"
+#include "m3g/Vec4f.h"
+
+#include <optional>
 
 namespace javax::microedition::m3g {
 
 class Appearance;
+class Camera;
 class Image2D;
 
 class Sprite3D : public Node {
@@ -40,6 +44,8 @@ public:
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void doRender(Graphics3D& g, jint subMeshIndex) override;
+    bool rayIntersect(jint scope, const float* ray, RayIntersection& ri,
+                      const float* toGroup) override;
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
@@ -57,7 +63,33 @@ private:
     bool m_depthTest = true;
     Transform m_transformToCamera;
 
+    // The origin in camera space, and projected and divided by w: the centre and the offsets
+    // to the edges of a sprite of its unit axes' size, in normalized device coordinates.
+    struct ProjectedSprite {
+        Vec4f inCamera;
+        Vec4f centre;
+        Vec4f xAxis;
+        Vec4f yAxis;
+    };
+    // The drawn rectangle in normalized device coordinates.
+    struct Footprint {
+        float centreX = 0;
+        float centreY = 0;
+        float halfWidth = 0;
+        float halfHeight = 0;
+    };
+
     void storeCrop(jint cropX, jint cropY, jint width, jint height);
+    // Empty when the origin is behind the camera or outside the depth range.
+    static std::optional<ProjectedSprite> project(const float* toCamera, const float* projection);
+    // The crop within the image (x, y, w, h); false when they do not overlap.
+    bool visibleCrop(int* visible) const;
+    Footprint footprint(const ProjectedSprite& projected, const int* visible) const;
+    std::optional<Vec4f> imagePointAt(const Footprint& area, float x, float y,
+                                      const int* visible) const;
+    bool isOpaqueAt(const Vec4f& point, const int* visible) const;
+    static float distanceAlongRay(const Camera& camera, const RayIntersection& ri,
+                                  const Vec4f& inCamera);
 };
 
 } // namespace javax::microedition::m3g

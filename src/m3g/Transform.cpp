@@ -40,7 +40,15 @@ Transform::Transform(const Transform& other) : m_matrix(16) {
 Transform::Transform(const std::shared_ptr<Transform>& other) : Transform(require(other)) {}
 
 Transform& Transform::operator=(const Transform& other) {
+    if (m_matrix.isNull()) { // moved from
+        m_matrix = Array<jfloat>(16);
+    }
     set(other);
+    return *this;
+}
+
+Transform& Transform::operator=(Transform&& other) noexcept {
+    std::swap(m_matrix, other.m_matrix);
     return *this;
 }
 
@@ -311,8 +319,12 @@ void Transform::transform(const std::shared_ptr<VertexArray>& in, const Array<jf
 }
 
 void Transform::transform(Vec4f& v) const {
+    transform(data(), v);
+}
+
+void Transform::transform(const float* m, Vec4f& v) {
     float values[4] = {v.x, v.y, v.z, v.w};
-    multiplyVector(data(), values);
+    multiplyVector(m, values);
     v.set(values[0], values[1], values[2], values[3]);
 }
 

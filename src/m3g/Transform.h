@@ -17,8 +17,12 @@ class Transform {
 public:
     Transform();
     Transform(const Transform& other);
+    // A move hands the storage array over without allocating; the transform moved from may
+    // then only be assigned to or destroyed.
+    Transform(Transform&& other) noexcept = default;
     explicit Transform(const std::shared_ptr<Transform>& other);
     Transform& operator=(const Transform& other);
+    Transform& operator=(Transform&& other) noexcept;
 
     void setIdentity();
     void set(const std::shared_ptr<Transform>& other);
@@ -64,6 +68,8 @@ public:
     void preRotateQuat(const Quat4f& q);
     void preTranslate(float tx, float ty, float tz);
     void transform(Vec4f& v) const;
+    // v ← m·v for a column-major m.
+    static void transform(const float* m, Vec4f& v);
     // True when the bottom row is exactly (0, 0, 0, 1).
     bool isWUnity() const;
     // The matrices R(q) (q normalized first), S and T, column-major.

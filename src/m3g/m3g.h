@@ -21,6 +21,7 @@
 #include "m3g/Node.h"
 #include "m3g/Object3D.h"
 #include "m3g/PolygonMode.h"
+#include "m3g/RayIntersection.h"
 #include "m3g/SkinnedMesh.h"
 #include "m3g/Sprite3D.h"
 #include "m3g/Texture2D.h"

@@ -169,9 +169,69 @@ TEST(SkinnedMesh, AddTransformChecksAndSortsByFirstVertex) {
     EXPECT_EQ(table[2].lastVertex, 14);
     // The bind pose: mesh coordinates into the arm's, i.e. the arm's offset undone.
     Array<jfloat> p{0, 2, 0, 1};
-    table[2].toBone.transform(p);
+    Transform bind;
+    bind.setColumnMajor(s.mesh->getBindPose(table[2]));
+    bind.transform(p);
     EXPECT_FLOAT_EQ(p[1], 0);
     EXPECT_THROW(s.arm->removeChild(s.hand), java::lang::IllegalArgumentException);
+}
+
+TEST(SkinnedMesh, AddTransformsDoesWhatOneAddTransformPerReferenceDoes) {
+    Skinned one;
+    Skinned batch;
+    const struct {
+        std::shared_ptr<Group> Skinned::*bone;
+        jint weight, firstVertex, numVertices;
+    } references[] = {
+        {&Skinned::hand, 3, 0, 4}, {&Skinned::arm, 2, 10, 5}, {&Skinned::hand, 1, 10, 1}};
+    std::vector<SkinnedMesh::BoneReference> listed;
+    for (const auto& r : references) {
+        one.mesh->addTransform(one.*r.bone, r.weight, r.firstVertex, r.numVertices);
+        listed.push_back({batch.*r.bone, r.weight, r.firstVertex, r.numVertices});
+    }
+    batch.mesh->addTransforms(listed);
+    const auto& expected = one.mesh->getTransforms();
+    const auto& actual = batch.mesh->getTransforms();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].bone == batch.hand, expected[i].bone == one.hand) << i;
+        EXPECT_EQ(actual[i].weight, expected[i].weight) << i;
+        EXPECT_EQ(actual[i].firstVertex, expected[i].firstVertex) << i;
+        EXPECT_EQ(actual[i].lastVertex, expected[i].lastVertex) << i;
+        const float* pose = batch.mesh->getBindPose(actual[i]);
+        EXPECT_TRUE(std::equal(pose, pose + 16, one.mesh->getBindPose(expected[i]))) << i;
+    }
+    EXPECT_TRUE(batch.arm->isSkinnedMeshBone());
+
+    // The same checks, also for a bone already seen.
+    auto stranger = std::make_shared<Group>();
+    using Batch = std::vector<SkinnedMesh::BoneReference>;
+    EXPECT_THROW(batch.mesh->addTransforms(Batch{{stranger, 1, 0, 1}}),
+                 java::lang::IllegalArgumentException);
+    EXPECT_THROW(batch.mesh->addTransforms(Batch{{batch.hand, 1, -1, 1}}),
+                 java::lang::IndexOutOfBoundsException);
+    EXPECT_THROW(batch.mesh->addTransforms(Batch{{batch.hand, 0, 0, 1}}),
+                 java::lang::IllegalArgumentException);
+    EXPECT_THROW(batch.mesh->addTransforms(Batch{{nullptr, 1, 0, 1}}),
+                 java::lang::NullPointerException);
+    EXPECT_EQ(batch.mesh->getTransforms().size(), 3u);
+}
+
+TEST(SkinnedMesh, ABonesAncestorsUpToTheMeshBecomeBonesToo) {
+    auto world = std::make_shared<World>();
+    Skinned s;
+    world->addChild(s.mesh);
+    s.mesh->addTransform(s.hand, 1, 0, 4);
+    // hand, arm and skeleton hold the bone in place; the mesh and the world do not.
+    EXPECT_TRUE(s.hand->isSkinnedMeshBone());
+    EXPECT_TRUE(s.arm->isSkinnedMeshBone());
+    EXPECT_TRUE(s.skeleton->isSkinnedMeshBone());
+    EXPECT_FALSE(s.mesh->isSkinnedMeshBone());
+    EXPECT_FALSE(s.skeleton->getChild(0)->isSkinnedMeshBone());
+    EXPECT_THROW(s.skeleton->removeChild(s.arm), java::lang::IllegalArgumentException);
+    s.skeleton->removeChild(s.skeleton->getChild(0));
+    world->removeChild(s.mesh);
+    EXPECT_EQ(world->getChildCount(), 0);
 }
 
 TEST(SkinnedMesh, DuplicateHasItsOwnSkeletonAndBones) {

@@ -182,6 +182,21 @@ TEST(Transform, OperandMayBeTheDestination) {
     EXPECT_EQ(t.data()[12], 2);
 }
 
+TEST(Transform, MovesHandTheStorageOverAndTheSourceCanBeAssignedAgain) {
+    Transform moved;
+    moved.postTranslate(1, 2, 3);
+    const float* storage = moved.data();
+    Transform target(std::move(moved));
+    EXPECT_EQ(target.data(), storage);
+    Transform other;
+    other.postScale(2, 2, 2);
+    moved = other; // given storage of its own again
+    EXPECT_FLOAT_EQ(moved.data()[0], 2);
+    moved = std::move(target);
+    EXPECT_EQ(moved.data(), storage);
+    EXPECT_FLOAT_EQ(moved.data()[13], 2);
+}
+
 TEST(Transform, IsWUnityLooksAtTheBottomRow) {
     Transform t;
     EXPECT_TRUE(t.isWUnity());

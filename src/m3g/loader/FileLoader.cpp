@@ -199,9 +199,8 @@ bool FileLoader::loadSection(std::span<const std::uint8_t> file, std::int64_t& p
         dataEnd = dataStart + storedLength;
         fields.seek(dataEnd);
         const std::int64_t storedChecksum = fields.readUInt32();
-        const std::vector<std::uint8_t> data =
-            inflateSection(stored, size, storedChecksum, checksum);
-        FieldReader records(data, m_name);
+        const auto data = inflateSection(stored, size, storedChecksum, checksum);
+        FieldReader records({data.get(), static_cast<std::size_t>(size)}, m_name);
         loadObjects(records, size);
     } else {
         throw IOException(inFile("Unrecognized compression scheme"));
@@ -214,14 +213,16 @@ bool FileLoader::loadSection(std::span<const std::uint8_t> file, std::int64_t& p
     return true;
 }
 
-std::vector<std::uint8_t> FileLoader::inflateSection(std::span<const std::uint8_t> stored,
-                                                     std::int64_t size, std::int64_t storedChecksum,
-                                                     std::uint32_t checksum) const {
+std::unique_ptr<std::uint8_t[]> FileLoader::inflateSection(std::span<const std::uint8_t> stored,
+                                                           std::int64_t size,
+                                                           std::int64_t storedChecksum,
+                                                           std::uint32_t checksum) const {
     const std::int64_t largest =
         static_cast<std::int64_t>(stored.size()) * MAX_INFLATE_RATIO + INFLATE_SLACK;
     if (size >= 0 && size <= largest) {
-        std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-        if (compress::inflateExact(stored, data)) {
+        // Not zeroed first: inflating writes every byte, or the section is refused.
+        auto data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
+        if (compress::inflateExact(stored, {data.get(), static_cast<std::size_t>(size)})) {
             return data;
         }
     }

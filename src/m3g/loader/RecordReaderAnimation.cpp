@@ -49,10 +49,10 @@ std::shared_ptr<Object3D> RecordReader::readAnimationTrack() {
     return track;
 }
 
-Array<jfloat> RecordReader::readKeyframeValues(jint encoding, jint components,
-                                               const std::vector<jfloat>& bias,
-                                               const std::vector<jfloat>& scale) {
-    Array<jfloat> values(components);
+void RecordReader::readKeyframeValues(jint encoding, const std::vector<jfloat>& bias,
+                                      const std::vector<jfloat>& scale,
+                                      const Array<jfloat>& values) {
+    const jint components = values.length();
     for (jint c = 0; c < components; ++c) {
         const auto k = static_cast<std::size_t>(c);
         if (encoding == FLOATS) {
@@ -66,7 +66,6 @@ Array<jfloat> RecordReader::readKeyframeValues(jint encoding, jint components,
         const jfloat unit = scaled / (encoding == BYTES ? 255.0f : 65535.0f);
         values[c] = unit + bias[k];
     }
-    return values;
 }
 
 std::shared_ptr<Object3D> RecordReader::readKeyframeSequence() {
@@ -101,9 +100,12 @@ std::shared_ptr<Object3D> RecordReader::readKeyframeSequence() {
             }
         }
     }
+    // One array for every keyframe's values: the sequence keeps a copy of each.
+    const Array<jfloat> values(components);
     for (jint i = 0; i < keyframes; ++i) {
         const jint time = m_in.readInt32();
-        sequence->setKeyframe(i, time, readKeyframeValues(encoding, components, bias, scale));
+        readKeyframeValues(encoding, bias, scale, values);
+        sequence->setKeyframe(i, time, values);
     }
     applyObject3DPart(shared, *sequence);
     return sequence;

@@ -113,30 +113,22 @@ std::shared_ptr<Object3D> RecordReader::readMorphingMesh() {
 }
 
 std::shared_ptr<Object3D> RecordReader::readSkinnedMesh() {
-    struct Bone {
-        std::shared_ptr<Node> node;
-        jint firstVertex;
-        jint vertexCount;
-        jint weight;
-    };
     const NodeParts shared = readNodeParts(nullptr);
     const MeshFields fields = readMeshFields();
     const auto skeleton = readReference<Group>();
     const jint boneCount = m_in.readCount(16);
-    std::vector<Bone> bones(static_cast<std::size_t>(boneCount));
-    for (Bone& bone : bones) {
-        bone.node = readReference<Node>();
+    std::vector<SkinnedMesh::BoneReference> bones(static_cast<std::size_t>(boneCount));
+    for (SkinnedMesh::BoneReference& bone : bones) {
+        bone.bone = readReference<Node>();
         bone.firstVertex = static_cast<jint>(m_in.readUInt32());
-        bone.vertexCount = static_cast<jint>(m_in.readUInt32());
+        bone.numVertices = static_cast<jint>(m_in.readUInt32());
         bone.weight = m_in.readInt32();
     }
     auto mesh = std::make_shared<SkinnedMesh>(fields.vertices, fields.submeshes, fields.appearances,
                                               skeleton);
     // The mesh adopts the skeleton as its child.
     m_objects.setHeight(mesh.get(), 1 + m_objects.heightOf(skeleton.get()));
-    for (const Bone& bone : bones) {
-        mesh->addTransform(bone.node, bone.weight, bone.firstVertex, bone.vertexCount);
-    }
+    mesh->addTransforms(bones);
     applyNodeParts(shared, *mesh);
     return mesh;
 }

@@ -6,6 +6,7 @@
 #include "m3g/loader/private/ObjectTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,9 +51,10 @@ private:
     std::string resolve(const java::lang::String& name) const;
     // Reads the section at `position` and moves past it; false at the end of the file.
     bool loadSection(std::span<const std::uint8_t> file, std::int64_t& position);
-    std::vector<std::uint8_t> inflateSection(std::span<const std::uint8_t> stored,
-                                             std::int64_t size, std::int64_t storedChecksum,
-                                             std::uint32_t checksum) const;
+    // The section's `size` bytes inflated.
+    std::unique_ptr<std::uint8_t[]> inflateSection(std::span<const std::uint8_t> stored,
+                                                   std::int64_t size, std::int64_t storedChecksum,
+                                                   std::uint32_t checksum) const;
     void loadObjects(FieldReader& records, std::int64_t size);
     void loadObject(FieldReader& records);
     void readHeader(FieldReader& records);

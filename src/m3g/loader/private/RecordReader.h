@@ -119,9 +119,10 @@ private:
 
     MeshFields readMeshFields();
     java::lang::Array<jint> readIndices(jint encoding);
-    java::lang::Array<jfloat> readKeyframeValues(jint encoding, jint components,
-                                                 const std::vector<jfloat>& bias,
-                                                 const std::vector<jfloat>& scale);
+    // Reads one keyframe's values into values (one per component), decoding quantised ones.
+    void readKeyframeValues(jint encoding, const std::vector<jfloat>& bias,
+                            const std::vector<jfloat>& scale,
+                            const java::lang::Array<jfloat>& values);
 };
 
 } // namespace loader
