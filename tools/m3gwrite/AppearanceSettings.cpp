@@ -111,6 +111,7 @@ std::shared_ptr<m3g::Appearance> makeAppearance(const std::shared_ptr<m3g::Fog>&
 
 void applyAppearanceSettings(JsonFields& settings, m3g::Appearance& appearance,
                              const std::shared_ptr<m3g::Fog>& sceneFog) {
+    appearance.setUserID(settings.integer("userID", appearance.getUserID()));
     const int layer = settings.integer("layer", appearance.getLayer());
     if (layer < 0 || layer > 63) {
         throw ToolError(settings.whereOf("layer") + ": needs a layer 0..63");
