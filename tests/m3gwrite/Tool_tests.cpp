@@ -40,14 +40,14 @@ std::array<float, 3> position(const VertexBuffer& buffer, jint i) {
 
 class ToolOutput : public ::testing::Test {
 protected:
-    ScratchFolder scratch;
+    kxtest::ScratchDir scratch;
 
     std::vector<std::shared_ptr<Object3D>> convert(const std::vector<std::string>& arguments) {
         const auto output = scratch.path() / "out.m3g";
         std::vector<std::string> all = arguments;
         all.insert(all.end(), {"-o", output.string()});
-        const ToolResult result = runTool(all);
-        EXPECT_EQ(result.status, 0) << result.messages;
+        const kxtest::RunResult result = runTool(all);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
         return loadScene(output);
     }
 };
@@ -182,7 +182,7 @@ std::string withDataFolder(std::string text) {
 }
 
 TEST_F(ToolOutput, DescriptionBuildsTheWholeScene) {
-    const auto description = scratch.write("scene.json", withDataFolder(FULL_SCENE));
+    const auto description = writeText(scratch.path() / "scene.json", withDataFolder(FULL_SCENE));
     const auto roots = convert({description.string()});
     ASSERT_EQ(roots.size(), 1u);
     const auto world = std::dynamic_pointer_cast<World>(roots[0]);
@@ -275,30 +275,32 @@ TEST(ToolRefuses, BadInputsWithOneMessageAndStatusOne) {
     };
     for (const BadInput& bad : cases) {
         SCOPED_TRACE(bad.what);
-        ScratchFolder scratch;
+        kxtest::ScratchDir scratch;
         std::filesystem::copy(toolDataFolder() / "odd.png", scratch.path() / "odd.png");
-        scratch.write("odd.mtl", "newmtl Odd\nKd 1 1 1\nmap_Kd odd.png\n");
-        scratch.write("odd.obj",
-                      "mtllib odd.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Odd\nf 1 2 3\n");
+        writeText(scratch.path() / "odd.mtl", "newmtl Odd\nKd 1 1 1\nmap_Kd odd.png\n");
+        writeText(scratch.path() / "odd.obj",
+                  "mtllib odd.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Odd\nf 1 2 3\n");
         std::string text = withDataFolder(bad.description);
         for (auto at = text.find("SCRATCH"); at != std::string::npos; at = text.find("SCRATCH")) {
             text.replace(at, 7, scratch.path().string());
         }
-        const std::string input =
-            text.starts_with("@") ? text.substr(1) : scratch.write("scene.json", text).string();
+        const std::string input = text.starts_with("@")
+                                      ? text.substr(1)
+                                      : writeText(scratch.path() / "scene.json", text).string();
         const auto output = scratch.path() / "out.m3g";
-        const ToolResult result = runTool({input, "-o", output.string()});
-        EXPECT_EQ(result.status, 1);
-        EXPECT_THAT(result.messages, HasSubstr(bad.message));
-        EXPECT_THAT(result.messages, ::testing::StartsWith("kx-m3gwrite: "));
+        const kxtest::RunResult result = runTool({input, "-o", output.string()});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_THAT(result.err, HasSubstr(bad.message));
+        EXPECT_THAT(result.err, ::testing::StartsWith("kx-m3gwrite: "));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(std::filesystem::exists(output)) << "nothing is written on failure";
     }
 }
 
 TEST(ToolRefuses, UsageWithoutAnOutput) {
-    const ToolResult result = runTool({(toolDataFolder() / "box.obj").string()});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_THAT(result.messages, HasSubstr("usage: kx-m3gwrite INPUT -o OUTPUT.m3g"));
+    const kxtest::RunResult result = runTool({(toolDataFolder() / "box.obj").string()});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_THAT(result.err, HasSubstr("usage: kx-m3gwrite INPUT -o OUTPUT.m3g"));
 }
 
 } // namespace

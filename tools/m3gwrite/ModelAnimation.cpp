@@ -47,6 +47,19 @@ void addTrack(m3g::Object3D& target, const std::shared_ptr<m3g::KeyframeSequence
     out.sequences.push_back(sequence);
 }
 
+// A linear track of three-component keys (translation or scale); none without keys.
+void addVectorTrack(m3g::Node& node, const aiVectorKey* keys, unsigned count, double toMs,
+                    jint property, ImportedAnimation& out) {
+    if (count == 0) {
+        return;
+    }
+    SequenceBuilder sequence(count, 3, m3g::KeyframeSequence::LINEAR);
+    for (unsigned k = 0; k < count; ++k) {
+        sequence.key(keys[k].mTime * toMs, {keys[k].mValue.x, keys[k].mValue.y, keys[k].mValue.z});
+    }
+    addTrack(node, sequence.finish(1), property, out);
+}
+
 jint durationOf(const aiAnimation& animation, double toMs) {
     return static_cast<jint>(std::lround(animation.mDuration * toMs));
 }
@@ -88,14 +101,8 @@ void ModelConversion::convertNodeChannel(const aiNodeAnim& channel, double toMs,
         return;
     }
     m3g::Node& node = *target->second;
-    if (channel.mNumPositionKeys > 0) {
-        SequenceBuilder sequence(channel.mNumPositionKeys, 3, m3g::KeyframeSequence::LINEAR);
-        for (unsigned k = 0; k < channel.mNumPositionKeys; ++k) {
-            const aiVectorKey& key = channel.mPositionKeys[k];
-            sequence.key(key.mTime * toMs, {key.mValue.x, key.mValue.y, key.mValue.z});
-        }
-        addTrack(node, sequence.finish(1), m3g::AnimationTrack::TRANSLATION, out);
-    }
+    addVectorTrack(node, channel.mPositionKeys, channel.mNumPositionKeys, toMs,
+                   m3g::AnimationTrack::TRANSLATION, out);
     if (channel.mNumRotationKeys > 0) {
         SequenceBuilder sequence(channel.mNumRotationKeys, 4, m3g::KeyframeSequence::SLERP);
         for (unsigned k = 0; k < channel.mNumRotationKeys; ++k) {
@@ -105,14 +112,8 @@ void ModelConversion::convertNodeChannel(const aiNodeAnim& channel, double toMs,
         }
         addTrack(node, sequence.finish(1), m3g::AnimationTrack::ORIENTATION, out);
     }
-    if (channel.mNumScalingKeys > 0) {
-        SequenceBuilder sequence(channel.mNumScalingKeys, 3, m3g::KeyframeSequence::LINEAR);
-        for (unsigned k = 0; k < channel.mNumScalingKeys; ++k) {
-            const aiVectorKey& key = channel.mScalingKeys[k];
-            sequence.key(key.mTime * toMs, {key.mValue.x, key.mValue.y, key.mValue.z});
-        }
-        addTrack(node, sequence.finish(1), m3g::AnimationTrack::SCALE, out);
-    }
+    addVectorTrack(node, channel.mScalingKeys, channel.mNumScalingKeys, toMs,
+                   m3g::AnimationTrack::SCALE, out);
 }
 
 void ModelConversion::convertMorphChannel(const aiMeshMorphAnim& channel, double toMs,

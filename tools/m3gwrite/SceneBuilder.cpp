@@ -264,51 +264,56 @@ std::shared_ptr<m3g::Node> SceneBuilder::model(JsonFields& fields) {
     return group;
 }
 
+namespace {
+
+// Calls apply(entries, name, object) for each member of the object under `key`, whose names
+// must name objects of the model (`kind` says which, for the message).
+template <class Objects, class Apply>
+void forEachNamedEntry(JsonFields& fields, const std::string& key, Objects& objects,
+                       const std::string& kind, Apply apply) {
+    const nlohmann::json* settings = fields.member(key);
+    if (!settings) {
+        return;
+    }
+    JsonFields entries(*settings, fields.whereOf(key));
+    for (const auto& [name, value] : settings->items()) {
+        const auto found = objects.find(name);
+        if (found == objects.end()) {
+            throw ToolError(entries.whereOf(name) + ": the model has no " + kind + " of that name");
+        }
+        apply(entries, name, found->second);
+    }
+}
+
+} // namespace
+
 void SceneBuilder::applyModelSettings(JsonFields& fields, ImportedModel& imported) {
-    if (const nlohmann::json* ids = fields.member("userIDs")) {
-        JsonFields entries(*ids, fields.whereOf("userIDs"));
-        for (const auto& [name, value] : ids->items()) {
-            const auto found = imported.nodes.find(name);
-            if (found == imported.nodes.end()) {
-                throw ToolError(entries.whereOf(name) + ": the model has no node or mesh of that "
-                                                        "name");
-            }
-            found->second->setUserID(entries.integer(name, 0));
+    forEachNamedEntry(fields, "userIDs", imported.nodes, "node or mesh",
+                      [](JsonFields& entries, const std::string& name, auto& node) {
+                          node->setUserID(entries.integer(name, 0));
+                      });
+    // "*" applies to every material first, then each named material's own entry.
+    auto named = imported.appearances;
+    if (const nlohmann::json* settings = fields.member("appearance");
+        settings && settings->is_object() && settings->contains("*")) {
+        for (const auto& [name, appearance] : imported.appearances) {
+            JsonFields each((*settings)["*"], fields.whereOf("appearance") + ".*");
+            applyAppearanceSettings(each, *appearance, m_fog);
         }
+        named.emplace("*", nullptr);
     }
-    if (const nlohmann::json* settings = fields.member("appearance")) {
-        JsonFields entries(*settings, fields.whereOf("appearance"));
-        if (const nlohmann::json* all = entries.member("*")) {
-            for (const auto& [name, appearance] : imported.appearances) {
-                JsonFields each(*all, entries.whereOf("*"));
-                applyAppearanceSettings(each, *appearance, m_fog);
-            }
-        }
-        for (const auto& [name, value] : settings->items()) {
-            if (name == "*") {
-                continue;
-            }
-            const auto found = imported.appearances.find(name);
-            if (found == imported.appearances.end()) {
-                throw ToolError(entries.whereOf(name) + ": the model has no material of that "
-                                                        "name");
-            }
-            JsonFields each(*entries.member(name), entries.whereOf(name));
-            applyAppearanceSettings(each, *found->second, m_fog);
-        }
-    }
-    if (const nlohmann::json* settings = fields.member("animations")) {
-        JsonFields entries(*settings, fields.whereOf("animations"));
-        for (const auto& [name, value] : settings->items()) {
-            const auto found = imported.animations.find(name);
-            if (found == imported.animations.end()) {
-                throw ToolError(entries.whereOf(name) + ": the model has no animation of that "
-                                                        "name");
-            }
-            JsonFields each(*entries.member(name), entries.whereOf(name));
-            applyAnimationSettings(each, found->second);
-        }
-    }
+    forEachNamedEntry(fields, "appearance", named, "material",
+                      [this](JsonFields& entries, const std::string& name, auto& appearance) {
+                          if (appearance) {
+                              JsonFields each(*entries.member(name), entries.whereOf(name));
+                              applyAppearanceSettings(each, *appearance, m_fog);
+                          }
+                      });
+    forEachNamedEntry(fields, "animations", imported.animations, "animation",
+                      [](JsonFields& entries, const std::string& name, auto& animation) {
+                          JsonFields each(*entries.member(name), entries.whereOf(name));
+                          applyAnimationSettings(each, animation);
+                      });
 }
 
 std::shared_ptr<m3g::Node> SceneBuilder::sprite(JsonFields& fields) {

@@ -1,66 +1,22 @@
-// Runs the tool through the shell with single-quoted arguments and collects its output.
+// Runs the tool as a child process and reads the files around it.
 #include "m3gwrite/support/ToolRun.h"
 
 #include "m3g/Loader.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <sys/wait.h>
 
 namespace kxemu::test {
 
-namespace {
-
-std::string quoted(const std::string& word) {
-    std::string result = "'";
-    for (char c : word) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
-} // namespace
-
-ToolResult runTool(const std::vector<std::string>& arguments) {
-    std::string command = quoted(KX_M3GWRITE_TOOL);
-    for (const auto& argument : arguments) {
-        command += " " + quoted(argument);
-    }
-    command += " 2>&1";
-    ToolResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        result.messages += buffer;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+kxtest::RunResult runTool(const std::vector<std::string>& arguments) {
+    return kxtest::runProcess(KX_M3GWRITE_TOOL, arguments);
 }
 
 std::filesystem::path toolDataFolder() {
     return std::filesystem::path(KX_SOURCE_DIR) / "tests" / "m3gwrite" / "data";
 }
 
-ScratchFolder::ScratchFolder() {
-    std::random_device random;
-    m_path = std::filesystem::temp_directory_path() /
-             ("kx_m3gwrite_" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(m_path);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::filesystem::path ScratchFolder::write(const std::string& name, const std::string& text) const {
-    const auto file = m_path / name;
+std::filesystem::path writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
     return file;
 }
