@@ -149,6 +149,20 @@ TEST_F(ToolOutput, ObjCubeKeepsItsFacesMaterialAndTexture) {
     EXPECT_NE(mesh.getAppearance(0)->getTexture(0), nullptr);
 }
 
+TEST_F(ToolOutput, GlbTextureInsideTheFileIsEmbedded) {
+    const auto roots = convert({(toolDataFolder() / "embedded.glb").string()});
+    const auto textures = allOf<Texture2D>(roots);
+    ASSERT_EQ(textures.size(), 1u);
+    const Image2D& image = *textures[0]->getImage();
+    EXPECT_EQ(image.getFormat(), Image2D::RGB);
+    EXPECT_EQ(image.getWidth(), 4);
+    // The checker's first two pixels: white, then blue.
+    const auto& pixels = image.getStoredPixels();
+    ASSERT_GE(pixels.size(), 6u);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 6),
+              (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 255}));
+}
+
 constexpr const char* FULL_SCENE = R"({
   "compression": "stored",
   "author": "tool test",

@@ -3,7 +3,8 @@
 
 rig.gltf: a skinned quad on two bones (Hip, Knee one unit above it), a vertex-coloured
 triangle with one morph target (weight 0.25), a textured and a half-transparent material and
-one animation "Wave" (knee rotation, triangle translation, morph weight). box.obj/box.mtl: a
+one animation "Wave" (knee rotation, triangle translation, morph weight). embedded.glb: one
+triangle whose material's texture (checker.png) is stored inside the file. box.obj/box.mtl: a
 textured cube. points.obj: nothing to draw. checker.png (4x4 opaque), flare.png (8x8
 translucent), odd.png (3x5, not a texture size). Run in this folder: python3 make_test_models.py
 """
@@ -127,6 +128,34 @@ def rig():
     }
 
 
+def embedded_glb(picture):
+    b = Buffer()
+    position = b.add(floats(0, 0, 0, 1, 0, 0, 0, 1, 0), FLOAT, 3, "VEC3", VERTICES,
+                     ([0, 0, 0], [1, 1, 0]))
+    uv = b.add(floats(0, 0, 1, 0, 0, 1), FLOAT, 3, "VEC2", VERTICES)
+    b.add(picture, UBYTE, len(picture), "SCALAR")
+    b.accessors.pop()  # the picture is a buffer view only
+    document = {
+        "asset": {"version": "2.0", "generator": "KorvexEmu test data"},
+        "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "Tile", "mesh": 0}],
+        "meshes": [{"name": "TileMesh", "primitives": [
+            {"attributes": {"POSITION": position, "TEXCOORD_0": uv}, "material": 0}]}],
+        "materials": [{"name": "Painted",
+                       "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+        "textures": [{"source": 0}],
+        "images": [{"bufferView": len(b.views) - 1, "mimeType": "image/png"}],
+        "buffers": [{"byteLength": len(b.data)}],
+        "bufferViews": b.views, "accessors": b.accessors,
+    }
+    text = json.dumps(document).encode()
+    text += b" " * (-len(text) % 4)
+    binary = bytes(b.data) + b"\0" * (-len(b.data) % 4)
+    return (struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(text) + 8 + len(binary)) +
+            struct.pack("<II", len(text), 0x4E4F534A) + text +
+            struct.pack("<II", len(binary), 0x004E4942) + binary)
+
+
 BOX_OBJ = """# a unit cube with one textured material
 mtllib box.mtl
 o Box
@@ -180,6 +209,7 @@ def main():
         "flare.png": png(8, 8, flare, True),
         "odd.png": png(3, 5, [(1, 2, 3, 255)] * 15, False),
         "rig.gltf": json.dumps(rig(), indent=1).encode(),
+        "embedded.glb": embedded_glb(png(4, 4, checker, False)),
         "box.obj": BOX_OBJ.encode(),
         "box.mtl": BOX_MTL.encode(),
         "points.obj": POINTS_OBJ.encode(),
