@@ -266,6 +266,13 @@ TEST(ToolRefuses, BadInputsWithOneMessageAndStatusOne) {
     const std::vector<BadInput> cases = {
         {"a missing model", "@DATA/nothing.gltf", "nothing.gltf: no such file"},
         {"a model with no meshes", "@DATA/points.obj", "points.obj: the model has no triangle"},
+        {"a broken model",
+         R"({ "nodes": [)" + camera + R"(, { "type": "model", "file": "SCRATCH/odd.png" } ] })",
+         "odd.png: the model cannot be read"},
+        {"a fraction where a pixel count goes",
+         R"({ "nodes": [)" + camera +
+             R"(, { "type": "sprite", "image": "DATA/flare.png", "crop": [0, 0, 1.5, 2] } ] })",
+         "nodes[1].crop: needs an array of 4 integers"},
         {"broken JSON", R"({ "nodes": [ )", "scene.json: is not valid JSON"},
         {"an unknown key", R"({ "colour": "#FFFFFF", "nodes": [)" + camera + "] }",
          "scene.json: unknown key \"colour\""},

@@ -1,6 +1,7 @@
 // Typed, checked reading of one object of the scene description.
 #include "JsonFields.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -17,6 +18,33 @@ const nlohmann::json* JsonFields::find(const std::string& key) {
     m_read.insert(key);
     const auto found = m_object.find(key);
     return found == m_object.end() ? nullptr : &*found;
+}
+
+namespace {
+
+bool isInt32(const nlohmann::json& value) {
+    return value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+           value.get<long long>() <= INT32_MAX;
+}
+
+} // namespace
+
+const nlohmann::json* JsonFields::arrayOf(const std::string& key, std::size_t count,
+                                          bool integers) {
+    const nlohmann::json* value = find(key);
+    if (!value) {
+        return nullptr;
+    }
+    const bool fits =
+        value->is_array() && value->size() == count &&
+        std::all_of(value->begin(), value->end(), [integers](const nlohmann::json& item) {
+            return integers ? isInt32(item) : item.is_number();
+        });
+    if (!fits) {
+        throw ToolError(whereOf(key) + ": needs an array of " + std::to_string(count) +
+                        (integers ? " integers" : " numbers"));
+    }
+    return value;
 }
 
 std::string JsonFields::whereOf(const std::string& key) const {
@@ -53,8 +81,7 @@ int JsonFields::integer(const std::string& key, int fallback) {
     if (!value) {
         return fallback;
     }
-    if (!value->is_number_integer() || value->get<long long>() < INT32_MIN ||
-        value->get<long long>() > INT32_MAX) {
+    if (!isInt32(*value)) {
         throw ToolError(whereOf(key) + ": needs a 32-bit integer");
     }
     return value->get<int>();

@@ -30,6 +30,9 @@ public:
     // Exactly N numbers.
     template <std::size_t N>
     std::array<float, N> numbers(const std::string& key, const std::array<float, N>& fallback);
+    // Exactly N 32-bit integers.
+    template <std::size_t N>
+    std::array<int, N> integers(const std::string& key, const std::array<int, N>& fallback);
     // One of `names`; returns its position in the list.
     int choice(const std::string& key, std::initializer_list<const char*> names, int fallback);
     // A member that is itself an object or array (marked as read); null when absent.
@@ -47,24 +50,35 @@ private:
     std::set<std::string> m_read;
 
     const nlohmann::json* find(const std::string& key);
+    // The array under `key` (null when absent), checked to hold `count` numbers, or 32-bit
+    // integers when `integers` is set.
+    const nlohmann::json* arrayOf(const std::string& key, std::size_t count, bool integers);
 };
 
 template <std::size_t N>
 std::array<float, N> JsonFields::numbers(const std::string& key,
                                          const std::array<float, N>& fallback) {
-    const nlohmann::json* value = find(key);
+    const nlohmann::json* value = arrayOf(key, N, false);
     if (!value) {
         return fallback;
     }
-    if (!value->is_array() || value->size() != N) {
-        throw ToolError(whereOf(key) + ": needs an array of " + std::to_string(N) + " numbers");
-    }
     std::array<float, N> result{};
     for (std::size_t i = 0; i < N; ++i) {
-        if (!(*value)[i].is_number()) {
-            throw ToolError(whereOf(key) + ": needs an array of " + std::to_string(N) + " numbers");
-        }
         result[i] = (*value)[i].template get<float>();
+    }
+    return result;
+}
+
+template <std::size_t N>
+std::array<int, N> JsonFields::integers(const std::string& key,
+                                        const std::array<int, N>& fallback) {
+    const nlohmann::json* value = arrayOf(key, N, true);
+    if (!value) {
+        return fallback;
+    }
+    std::array<int, N> result{};
+    for (std::size_t i = 0; i < N; ++i) {
+        result[i] = (*value)[i].template get<int>();
     }
     return result;
 }

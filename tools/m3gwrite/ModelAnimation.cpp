@@ -11,6 +11,11 @@ using java::lang::Array;
 
 namespace {
 
+// Milliseconds as world time, within what a keyframe time can hold.
+jint toWorldTime(double time_ms) {
+    return static_cast<jint>(std::lround(std::clamp(time_ms, 0.0, 1e9)));
+}
+
 // A sequence of `count` keyframes of `components` values, looping over `duration_ms` (or the
 // last key's time when that is later).
 class SequenceBuilder {
@@ -21,8 +26,7 @@ public:
 
     // Keys must come in time order; a key earlier than the one before is moved up to it.
     void key(double time_ms, const std::vector<float>& values) {
-        const jint time =
-            std::max(m_last_ms, static_cast<jint>(std::lround(std::max(0.0, time_ms))));
+        const jint time = std::max(m_last_ms, toWorldTime(time_ms));
         m_sequence->setKeyframe(m_next++, time, Array<jfloat>(values));
         m_last_ms = time;
     }
@@ -61,7 +65,7 @@ void addVectorTrack(m3g::Node& node, const aiVectorKey* keys, unsigned count, do
 }
 
 jint durationOf(const aiAnimation& animation, double toMs) {
-    return static_cast<jint>(std::lround(animation.mDuration * toMs));
+    return toWorldTime(animation.mDuration * toMs);
 }
 
 } // namespace

@@ -243,7 +243,12 @@ void ModelConversion::bindBones(m3g::SkinnedMesh& mesh, const std::vector<const 
     for (const aiMesh* source : meshes) {
         for (unsigned b = 0; b < source->mNumBones; ++b) {
             const aiBone& bone = *source->mBones[b];
-            const auto& node = m_animated.at(bone.mName.C_Str());
+            const auto found = m_animated.find(bone.mName.C_Str());
+            if (found == m_animated.end()) {
+                throw error("the bone \"" + std::string(bone.mName.C_Str()) +
+                            "\" is not in the model's node tree");
+            }
+            const auto& node = found->second;
             std::vector<std::pair<jint, jint>> weights; // vertex, weight 1..255
             for (unsigned w = 0; w < bone.mNumWeights; ++w) {
                 const auto weight = static_cast<jint>(

@@ -76,9 +76,9 @@ ModelConversion::ModelConversion(const aiScene& scene, std::string path, ImageLi
     : m_scene(scene), m_path(std::move(path)), m_images(images), m_sceneFog(std::move(sceneFog)) {}
 
 ImportedModel ModelConversion::run() {
-    makeMaterials();
     findBones();
     try {
+        makeMaterials();
         m_model.root = convertNode(*m_scene.mRootNode);
         convertAnimations();
     } catch (const java::lang::Throwable& apiError) {
@@ -211,6 +211,10 @@ std::shared_ptr<m3g::Group> ModelConversion::makeSkeleton(const aiNode& meshNode
         if (isTopBone(*node) && m_boneOwners.at(node->mName.C_Str()) == &meshNode) {
             topBones.push_back(node);
         }
+    }
+    if (topBones.empty()) {
+        throw error("the bones of \"" + std::string(meshNode.mName.C_Str()) +
+                    "\" are not in the model's node tree");
     }
     // The skeleton sits where the bones' parent is, seen from the mesh, so that the model's
     // animation keys (relative to that parent) move the bones as they move in the model.

@@ -105,13 +105,12 @@ std::shared_ptr<m3g::Background> SceneBuilder::background(JsonFields& fields) {
     result->setDepthClearEnable(fields.flag("depthClear", true));
     const std::string image = fields.text("image", "");
     const nlohmann::json* modes = fields.member("imageMode");
-    const auto crop = fields.numbers<4>("crop", {0, 0, -1, -1});
+    const auto crop = fields.integers<4>("crop", {0, 0, -1, -1});
     if (!image.empty()) {
         result->setImage(m_images.fromFile(resolve(image)));
         const auto& picture = *result->getImage();
-        result->setCrop(static_cast<jint>(crop[0]), static_cast<jint>(crop[1]),
-                        crop[2] < 0 ? picture.getWidth() : static_cast<jint>(crop[2]),
-                        crop[3] < 0 ? picture.getHeight() : static_cast<jint>(crop[3]));
+        result->setCrop(crop[0], crop[1], crop[2] < 0 ? picture.getWidth() : crop[2],
+                        crop[3] < 0 ? picture.getHeight() : crop[3]);
     }
     if (modes) {
         if (!modes->is_array() || modes->size() != 2) {
@@ -327,22 +326,20 @@ std::shared_ptr<m3g::Node> SceneBuilder::sprite(JsonFields& fields) {
         applyAppearanceSettings(each, *appearance, m_fog);
     }
     auto result = std::make_shared<m3g::Sprite3D>(fields.flag("scaled", true), image, appearance);
-    const auto crop = fields.numbers<4>("crop", {0, 0, static_cast<float>(image->getWidth()),
-                                                 static_cast<float>(image->getHeight())});
-    result->setCrop(static_cast<jint>(crop[0]), static_cast<jint>(crop[1]),
-                    static_cast<jint>(crop[2]), static_cast<jint>(crop[3]));
+    const auto crop = fields.integers<4>("crop", {0, 0, image->getWidth(), image->getHeight()});
+    result->setCrop(crop[0], crop[1], crop[2], crop[3]);
     return result;
 }
 
 void applyAnimationSettings(JsonFields& settings, ImportedAnimation& animation) {
     m3g::AnimationController& controller = *animation.controller;
     controller.setUserID(settings.integer("userID", 0));
-    const auto interval = settings.numbers<2>("activeInterval", {0, 0});
+    const auto interval = settings.integers<2>("activeInterval", {0, 0});
     if (interval[1] < interval[0]) {
         throw ToolError(settings.whereOf("activeInterval") + ": the end comes before the start");
     }
-    controller.setActiveInterval(static_cast<jint>(interval[0]), static_cast<jint>(interval[1]));
-    const auto worldTime = static_cast<jint>(settings.number("referenceWorldTime", 0));
+    controller.setActiveInterval(interval[0], interval[1]);
+    const jint worldTime = settings.integer("referenceWorldTime", 0);
     controller.setPosition(static_cast<float>(settings.number("referenceSequenceTime", 0)),
                            worldTime);
     controller.setSpeed(static_cast<float>(settings.number("speed", 1)), worldTime);
