@@ -9,6 +9,7 @@ packages=(
     libstb-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libimgui-dev
     libfluidsynth-dev timgm6mb-soundfont libmpg123-dev
     zlib1g-dev libdeflate-dev libpng-dev
+    libassimp-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 

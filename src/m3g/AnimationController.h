@@ -19,6 +19,9 @@ public:
     void setWeight(jfloat weight);
     jfloat getWeight() const { return m_weight; }
     void setPosition(jfloat sequenceTime, jint worldTime);
+    // The reference point that setPosition and setSpeed leave behind.
+    jfloat getReferenceSequenceTime() const { return m_refSequenceTime; }
+    jint getReferenceWorldTime() const { return m_refWorldTime; }
     jfloat getPosition(jint worldTime) const {
         return m_refSequenceTime +
                m_speed * (static_cast<float>(worldTime) - static_cast<float>(m_refWorldTime));

@@ -38,6 +38,10 @@ public:
     jint getWidth() const { return m_width; }
     jint getHeight() const { return m_height; }
     bool isMutable() const { return m_mutable; }
+    // The stored pixels as given: palette indices when the image has a palette, else the
+    // pixels themselves; and the palette (empty without one).
+    const std::vector<std::uint8_t>& getStoredPixels() const { return m_pixels; }
+    const std::vector<std::uint8_t>& getPalette() const { return m_palette; }
 
     // Host side.
     jint getNumComponents() const { return m_components; }

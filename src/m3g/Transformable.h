@@ -27,6 +27,7 @@ public:
     void getOrientation(const java::lang::Array<jfloat>& out) const;
     // Null removes the matrix component.
     void setTransform(const std::shared_ptr<Transform>& transform);
+    bool hasGeneralTransform() const { return m_transform.has_value(); }
     void getTransform(const std::shared_ptr<Transform>& out) const;
     void getCompositeTransform(const std::shared_ptr<Transform>& out) const;
 

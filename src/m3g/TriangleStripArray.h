@@ -18,6 +18,12 @@ public:
     bool getIndices(jint triangle, jint* out) override;
     jint getMaxIndex() override;
 
+    // What the constructor was given, for writers of scene files.
+    bool hasExplicitIndices() const { return m_explicit; }
+    jint getFirstIndex() const { return m_firstIndex; }
+    const std::vector<std::uint16_t>& getExplicitIndices() const { return m_indices; }
+    const std::vector<std::uint16_t>& getStripLengths() const { return m_stripLengths; }
+
 protected:
     std::shared_ptr<Object3D> createClone() const override;
 

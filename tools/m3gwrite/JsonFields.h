@@ -1,0 +1,86 @@
+// One JSON object of the scene description being read: typed getters with defaults, range
+// checks, and a final check that every key was one the reader knows (a misspelt key would
+// otherwise be ignored without a word).
+#pragma once
+
+#include "ToolError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace kxemu::m3gwrite {
+
+class JsonFields {
+public:
+    // `where` names the object in messages: "scene.json: nodes[2]".
+    JsonFields(const nlohmann::json& object, std::string where);
+
+    bool has(const std::string& key) const { return m_object.contains(key); }
+    double number(const std::string& key, double fallback);
+    double numberIn(const std::string& key, double fallback, double low, double high);
+    int integer(const std::string& key, int fallback);
+    bool flag(const std::string& key, bool fallback);
+    std::string text(const std::string& key, const std::string& fallback);
+    // A colour "#RRGGBB" or "#AARRGGBB" as 0xAARRGGBB (alpha FF when not given).
+    int color(const std::string& key, unsigned fallback);
+    // Exactly N numbers.
+    template <std::size_t N>
+    std::array<float, N> numbers(const std::string& key, const std::array<float, N>& fallback);
+    // Exactly N 32-bit integers.
+    template <std::size_t N>
+    std::array<int, N> integers(const std::string& key, const std::array<int, N>& fallback);
+    // One of `names`; returns its position in the list.
+    int choice(const std::string& key, std::initializer_list<const char*> names, int fallback);
+    // A member that is itself an object or array (marked as read); null when absent.
+    const nlohmann::json* member(const std::string& key);
+
+    // Throws for every key not read by the getters above.
+    void finish() const;
+
+    ToolError error(const std::string& message) const;
+    std::string whereOf(const std::string& key) const;
+
+private:
+    const nlohmann::json& m_object;
+    std::string m_where;
+    std::set<std::string> m_read;
+
+    const nlohmann::json* find(const std::string& key);
+    // The array under `key` (null when absent), checked to hold `count` numbers, or 32-bit
+    // integers when `integers` is set.
+    const nlohmann::json* arrayOf(const std::string& key, std::size_t count, bool integers);
+};
+
+template <std::size_t N>
+std::array<float, N> JsonFields::numbers(const std::string& key,
+                                         const std::array<float, N>& fallback) {
+    const nlohmann::json* value = arrayOf(key, N, false);
+    if (!value) {
+        return fallback;
+    }
+    std::array<float, N> result{};
+    for (std::size_t i = 0; i < N; ++i) {
+        result[i] = (*value)[i].template get<float>();
+    }
+    return result;
+}
+
+template <std::size_t N>
+std::array<int, N> JsonFields::integers(const std::string& key,
+                                        const std::array<int, N>& fallback) {
+    const nlohmann::json* value = arrayOf(key, N, true);
+    if (!value) {
+        return fallback;
+    }
+    std::array<int, N> result{};
+    for (std::size_t i = 0; i < N; ++i) {
+        result[i] = (*value)[i].template get<int>();
+    }
+    return result;
+}
+
+} // namespace kxemu::m3gwrite
