@@ -293,6 +293,9 @@ private:
     bool mainLoopIteration();
     // The main loop's pause between turns; in OpenGL mode it runs the game threads' OpenGL calls.
     void pauseBetweenTurns();
+    // The window's drawing area takes the canvas size at the zoom, and the window shows
+    // (window thread).
+    void fitWindowToCanvas();
     void paintCanvas(const std::shared_ptr<javax::microedition::lcdui::Graphics>& graphics);
     void eraseScreen();
     void capFrameRate();

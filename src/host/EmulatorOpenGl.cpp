@@ -14,7 +14,9 @@ void Emulator::startOpenGl() {
         return;
     }
     GLMaster::display = m_window->glDisplay();
-    resizeWindow();
+    // Sized and shown without a frame: the game's first frame is frame 1 in both modes, so
+    // input scripts and screenshots by frame number meet the same moments.
+    m_window->invokeAndWait([this] { fitWindowToCanvas(); });
     GLMaster::initialize();
     if (!GLMaster::initialized) {
         return; // said why; the screen stays in software

@@ -165,16 +165,20 @@ void Emulator::resizeWindow() {
     if (drawing) {
         drawing->emuHold(kHoldWait);
     }
-    const jint zoom = canvasZoom;
-    m_window->setContentSize(canvasWidth * zoom, canvasHeight * zoom);
-    canvasAxisX = 0;
-    canvasAxisY = 0;
-    m_window->show();
+    fitWindowToCanvas();
     emuMakePaint = true;
     update();
     if (drawing) {
         drawing->emuRelease();
     }
+}
+
+void Emulator::fitWindowToCanvas() {
+    const jint zoom = canvasZoom;
+    m_window->setContentSize(canvasWidth * zoom, canvasHeight * zoom);
+    canvasAxisX = 0;
+    canvasAxisY = 0;
+    m_window->show();
 }
 
 void Emulator::rotateWindow() {
