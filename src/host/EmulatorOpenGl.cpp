@@ -43,6 +43,9 @@ void Emulator::openGlStep() {
 void Emulator::presentGlFrame() {
     m_glPresenting = true;
     render2d::GlThreadCalls::runQueued();
+    if (emuPauseEventRunning) {
+        greyGlScreen();
+    }
     const jint frame = ++m_framesPresented;
     // Before the frame is shown: a screenshot reads it back from the drawable.
     emuFramePresented(frame);
@@ -55,6 +58,23 @@ void Emulator::presentGlFrame() {
     emuMakePaint = false;
     wakeFrameWaiters();
     countPresentedFrame(frame);
+}
+
+void Emulator::greyGlScreen() {
+    // The game's clip, colour and pending effect carry over to its next frame: keep them.
+    const auto colour = GLMaster::currentColor;
+    const jint effect = GLMaster::graphicsEffect;
+    const jint clipX = GLMaster::clipX;
+    const jint clipY = GLMaster::clipY;
+    const jint clipWidth = GLMaster::clipW;
+    const jint clipHeight = GLMaster::clipH;
+    GLMaster::graphicsEffect = GLMaster::GL_EFFECT_NONE;
+    GLMaster::setClip(0, 0, GLMaster::mode.width, GLMaster::mode.height);
+    GLMaster::setColor(INCOMING_CALL_GREY);
+    GLMaster::fillRect(0, 0, GLMaster::mode.width, GLMaster::mode.height);
+    GLMaster::setClip(clipX, clipY, clipWidth, clipHeight);
+    GLMaster::currentColor = colour;
+    GLMaster::graphicsEffect = effect;
 }
 
 platform::Surface Emulator::shownFramePicture() {

@@ -312,7 +312,7 @@ void Emulator::presentScreenBuffer() {
             const jint clipWidth = graphics->getClipWidth();
             const jint clipHeight = graphics->getClipHeight();
             graphics->setClip(0, 0, canvasWidth, canvasHeight);
-            graphics->setColor(0xAAAAAA);
+            graphics->setColor(INCOMING_CALL_GREY);
             graphics->fillRect(0, 0, canvasWidth, canvasHeight);
             graphics->setClip(clipX, clipY, clipWidth, clipHeight);
         }

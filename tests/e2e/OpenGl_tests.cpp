@@ -1,10 +1,12 @@
 // OpenGL mode (-3d) end to end: Coral Leap drawn with OpenGL on llvmpipe beside the same run
-// in software, and a start whose OpenGL context cannot be made, which goes on in software.
+// in software, a simulated incoming call greying the screen in both modes, and a start whose
+// OpenGL context cannot be made, which goes on in software.
 #include "support/FrameCompare.h"
 #include "support/Png.h"
 #include "support/Runs.h"
 
 #include <algorithm>
+#include <fstream>
 
 using namespace kxtest;
 
@@ -47,6 +49,39 @@ TEST(OpenGl, CoralLeapTitleLooksTheSameWithAndWithoutOpenGl) {
     EXPECT_GT(std::count_if(b.rgb.begin(), b.rgb.end(),
                             [](std::uint32_t pixel) { return pixel != 0xFFFFFFu; }),
               b.width * b.height / 2);
+}
+
+TEST(OpenGl, AnIncomingCallGreysTheWholeScreenInBothModes) {
+    for (const bool opengl : {false, true}) {
+        SCOPED_TRACE(opengl ? "-3d" : "software");
+        ScratchDir dir;
+        // I held from frame 10 to 30: the call lasts that long.
+        std::ofstream(dir.path() / "call.txt") << "10 key-press I\n30 key-release I\n";
+        std::vector<std::string> args{"-MIDletClass", "PhoneKeys", "-canvas",  "120",
+                                      "160",          "-input",    "call.txt", "-screenshots",
+                                      "5,20,40",      "-frames",   "45"};
+        if (opengl) {
+            args.push_back("-3d");
+        }
+        const RunResult run = runHeadless(kProbeHost, args, dir);
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        expectNoSanitizerReport(run);
+        const char* const moments[] = {"before the call", "during the call", "after the call"};
+        for (int i = 0; i < 3; ++i) {
+            const Png shot =
+                readPng(dir.path() / "Screenshots" / ("shot_0" + std::to_string(i) + ".png"));
+            ASSERT_EQ(shot.width, 120) << moments[i];
+            // OpenGL mode divides colour components by 256: a level off is the same colour.
+            const std::uint32_t expected = i == 1 ? 0xAAAAAA : 0x204060;
+            EXPECT_EQ(std::count_if(shot.rgb.begin(), shot.rgb.end(),
+                                    [&](std::uint32_t pixel) {
+                                        return channelDistance(pixel, expected) <= 1;
+                                    }),
+                      120 * 160)
+                << moments[i];
+        }
+    }
 }
 
 TEST(OpenGl, StartWithoutAContextGoesOnInSoftware) {
