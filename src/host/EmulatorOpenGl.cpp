@@ -3,9 +3,12 @@
 #include "host/Emulator.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
+#include "midp/media/Manager.h"
 #include "render2d/GLMaster.h"
 #include "render2d/GlRenderer2D.h"
 #include "render2d/GlThreadCalls.h"
+
+#include <thread>
 
 namespace kxemu {
 
@@ -13,6 +16,11 @@ void Emulator::startOpenGl() {
     if (!GLMaster::enabled) {
         return;
     }
+    // This thread shows every frame in OpenGL mode, so the work a game's first callSerially
+    // task gives it delays the first frame, and the slowest is the sound's start (the audio
+    // device and the synthesizer's sound font). Started now on a thread of its own, it runs
+    // while the OpenGL driver starts here; a game that asks for sound sooner waits for it.
+    std::thread([] { javax::microedition::media::Manager::emuAudioSystem(); }).detach();
     GLMaster::display = m_window->glDisplay();
     // Sized and shown without a frame: the game's first frame is frame 1 in both modes, so
     // input scripts and screenshots by frame number meet the same moments.
