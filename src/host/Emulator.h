@@ -81,6 +81,8 @@ public:
     static constexpr jint RECORD_ITEM_SETTING_INDEX_FULL_SCREEN = 0;
     static constexpr jbyte BYTE_TRUE = 1;
     static constexpr jbyte BYTE_FALSE = 0;
+    // The screen's colour while a simulated incoming call lasts.
+    static constexpr jint INCOMING_CALL_GREY = 0xAAAAAA;
     static constexpr jint CURSOR_HOT_SPOT_TOP_LEFT_X = 0;
     static constexpr jint CURSOR_HOT_SPOT_TOP_LEFT_Y = 0;
 
@@ -255,6 +257,8 @@ private:
     // Runs the frame's queued drawing, counts and automates the frame, shows it and starts
     // the next one white; then releases the drawing thread.
     void presentGlFrame();
+    // A simulated incoming call: the whole drawable grey over the frame (emulator thread).
+    void greyGlScreen();
     bool drawsWithOpenGl() const { return m_drawingWithOpenGl; }
     // The picture of the frame shown now: the screen buffer, or in OpenGL mode the drawable
     // read back (emulator thread).
@@ -291,6 +295,11 @@ private:
     bool startMIDlet();
     // One round of the main loop; true when the loop should end.
     bool mainLoopIteration();
+    // The main loop's pause between turns; in OpenGL mode it runs the game threads' OpenGL calls.
+    void pauseBetweenTurns();
+    // The window's drawing area takes the canvas size at the zoom, and the window shows
+    // (window thread).
+    void fitWindowToCanvas();
     void paintCanvas(const std::shared_ptr<javax::microedition::lcdui::Graphics>& graphics);
     void eraseScreen();
     void capFrameRate();

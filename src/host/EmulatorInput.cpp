@@ -255,8 +255,12 @@ void Emulator::startIncomingCall() {
     if (auto current = canvas.get()) {
         current->hideNotify();
     }
-    // The window greys the screen while the call lasts.
+    // The screen is shown grey while the call lasts: by the window, or in OpenGL mode by the
+    // emulator thread, which shows a frame now.
     emuMakePaint = true;
+    if (drawsWithOpenGl()) {
+        m_glFrameReady = true;
+    }
     m_window->requestRepaint();
 }
 

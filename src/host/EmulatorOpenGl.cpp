@@ -3,8 +3,12 @@
 #include "host/Emulator.h"
 #include "midp/lcdui/Graphics.h"
 #include "midp/lcdui/Image.h"
+#include "midp/media/Manager.h"
 #include "render2d/GLMaster.h"
 #include "render2d/GlRenderer2D.h"
+#include "render2d/GlThreadCalls.h"
+
+#include <thread>
 
 namespace kxemu {
 
@@ -12,8 +16,15 @@ void Emulator::startOpenGl() {
     if (!GLMaster::enabled) {
         return;
     }
+    // This thread shows every frame in OpenGL mode, so the work a game's first callSerially
+    // task gives it delays the first frame, and the slowest is the sound's start (the audio
+    // device and the synthesizer's sound font). Started now on a thread of its own, it runs
+    // while the OpenGL driver starts here; a game that asks for sound sooner waits for it.
+    std::thread([] { javax::microedition::media::Manager::emuAudioSystem(); }).detach();
     GLMaster::display = m_window->glDisplay();
-    resizeWindow();
+    // Sized and shown without a frame: the game's first frame is frame 1 in both modes, so
+    // input scripts and screenshots by frame number meet the same moments.
+    m_window->invokeAndWait([this] { fitWindowToCanvas(); });
     GLMaster::initialize();
     if (!GLMaster::initialized) {
         return; // said why; the screen stays in software
@@ -39,7 +50,10 @@ void Emulator::openGlStep() {
 
 void Emulator::presentGlFrame() {
     m_glPresenting = true;
-    m_glScreen->runPending();
+    render2d::GlThreadCalls::runQueued();
+    if (emuPauseEventRunning) {
+        greyGlScreen();
+    }
     const jint frame = ++m_framesPresented;
     // Before the frame is shown: a screenshot reads it back from the drawable.
     emuFramePresented(frame);
@@ -52,6 +66,23 @@ void Emulator::presentGlFrame() {
     emuMakePaint = false;
     wakeFrameWaiters();
     countPresentedFrame(frame);
+}
+
+void Emulator::greyGlScreen() {
+    // The game's clip, colour and pending effect carry over to its next frame: keep them.
+    const auto colour = GLMaster::currentColor;
+    const jint effect = GLMaster::graphicsEffect;
+    const jint clipX = GLMaster::clipX;
+    const jint clipY = GLMaster::clipY;
+    const jint clipWidth = GLMaster::clipW;
+    const jint clipHeight = GLMaster::clipH;
+    GLMaster::graphicsEffect = GLMaster::GL_EFFECT_NONE;
+    GLMaster::setClip(0, 0, GLMaster::mode.width, GLMaster::mode.height);
+    GLMaster::setColor(INCOMING_CALL_GREY);
+    GLMaster::fillRect(0, 0, GLMaster::mode.width, GLMaster::mode.height);
+    GLMaster::setClip(clipX, clipY, clipWidth, clipHeight);
+    GLMaster::currentColor = colour;
+    GLMaster::graphicsEffect = effect;
 }
 
 platform::Surface Emulator::shownFramePicture() {

@@ -165,16 +165,20 @@ void Emulator::resizeWindow() {
     if (drawing) {
         drawing->emuHold(kHoldWait);
     }
-    const jint zoom = canvasZoom;
-    m_window->setContentSize(canvasWidth * zoom, canvasHeight * zoom);
-    canvasAxisX = 0;
-    canvasAxisY = 0;
-    m_window->show();
+    fitWindowToCanvas();
     emuMakePaint = true;
     update();
     if (drawing) {
         drawing->emuRelease();
     }
+}
+
+void Emulator::fitWindowToCanvas() {
+    const jint zoom = canvasZoom;
+    m_window->setContentSize(canvasWidth * zoom, canvasHeight * zoom);
+    canvasAxisX = 0;
+    canvasAxisY = 0;
+    m_window->show();
 }
 
 void Emulator::rotateWindow() {
@@ -308,7 +312,7 @@ void Emulator::presentScreenBuffer() {
             const jint clipWidth = graphics->getClipWidth();
             const jint clipHeight = graphics->getClipHeight();
             graphics->setClip(0, 0, canvasWidth, canvasHeight);
-            graphics->setColor(0xAAAAAA);
+            graphics->setColor(INCOMING_CALL_GREY);
             graphics->fillRect(0, 0, canvasWidth, canvasHeight);
             graphics->setClip(clipX, clipY, clipWidth, clipHeight);
         }

@@ -1,6 +1,7 @@
 #include "host/Launch.h"
 
 #include "host/Emulator.h"
+#include "java/util/Random.h"
 #include "render2d/GLMaster.h"
 
 #include <cstdio>
@@ -71,6 +72,16 @@ const char* const kManifestPath = "META-INF/MANIFEST.MF";
 bool isPositiveCount(const String& text) {
     try {
         return java::lang::Integer::parseInt(text) > 0;
+    } catch (const java::lang::NumberFormatException&) {
+        return false;
+    }
+}
+
+// A decimal int, negative or not.
+bool isWholeNumber(const String& text) {
+    try {
+        java::lang::Integer::parseInt(text);
+        return true;
     } catch (const java::lang::NumberFormatException&) {
         return false;
     }
@@ -153,7 +164,8 @@ void Launch::printBanner() {
           "-headless (no visible window: SDL's offscreen video driver)",
           "-frames N (end with status 0 after N presented frames)",
           "-input FILE (replay the input events of a script, see docs/input-script.md)",
-          "-screenshots N,M,... (save those presented frames as screenshots)", " "}) {
+          "-screenshots N,M,... (save those presented frames as screenshots)",
+          "-seed N (random numbers the game does not seed itself repeat from run to run)", " "}) {
         Emulator::printLine(line);
     }
 }
@@ -222,6 +234,14 @@ bool Launch::scanOptions(const Array<String>& args) {
         }
         if (option.at("-screenshots") && option.takeText(text)) {
             m_screenshotFrames = text;
+        }
+        if (option.at("-seed")) {
+            const bool given = option.takeText(text);
+            if (given && isWholeNumber(text)) {
+                java::util::Random::emuUseSeedSequence(java::lang::Integer::parseInt(text));
+            } else {
+                usable = refuse("-seed", "a whole number", given ? text : String());
+            }
         }
     }
     return usable;

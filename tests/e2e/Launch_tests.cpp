@@ -21,6 +21,7 @@ const std::vector<std::string> kBanner = {
     "-frames N (end with status 0 after N presented frames)",
     "-input FILE (replay the input events of a script, see docs/input-script.md)",
     "-screenshots N,M,... (save those presented frames as screenshots)",
+    "-seed N (random numbers the game does not seed itself repeat from run to run)",
     " ",
 };
 
@@ -241,8 +242,8 @@ TEST(LaunchPC, StartsTheGameClassWithoutBannerOrOptions) {
 }
 
 // The host's automation options stop the start when unusable: a run that was meant to end
-// after N frames, or to replay a script, must not go on for ever without them.
-TEST(Launch, UnusableFramesOrInputValuesStopTheStartWithStatus1) {
+// after N frames, to replay a script or to repeat its random numbers must not go on without.
+TEST(Launch, UnusableFramesInputOrSeedValuesStopTheStartWithStatus1) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -258,6 +259,8 @@ TEST(Launch, UnusableFramesOrInputValuesStopTheStartWithStatus1) {
         {{"-frames", "-input", "x"},
          "KorvexEmu: -frames wants a number of frames of 1 or more, not \"-input\""},
         {{"-frames", "5", "-input"}, "KorvexEmu: -input wants the path of a script file after it"},
+        {{"-seed"}, "KorvexEmu: -seed wants a whole number after it"},
+        {{"-seed", "1.5"}, "KorvexEmu: -seed wants a whole number, not \"1.5\""},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

@@ -1,10 +1,12 @@
 // OpenGL mode (-3d) end to end: Coral Leap drawn with OpenGL on llvmpipe beside the same run
-// in software, and a start whose OpenGL context cannot be made, which goes on in software.
+// in software, a simulated incoming call greying the screen in both modes, and a start whose
+// OpenGL context cannot be made, which goes on in software.
+#include "support/FrameCompare.h"
 #include "support/Png.h"
 #include "support/Runs.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <fstream>
 
 using namespace kxtest;
 
@@ -18,31 +20,6 @@ RunResult runTitle(const ScratchDir& dir, std::vector<std::string> extra, RunOpt
                                   kTitleFrame, "-frames", "25"};
     args.insert(args.end(), extra.begin(), extra.end());
     return runHeadless(kGame, args, dir, options);
-}
-
-int channelDistance(std::uint32_t a, std::uint32_t b) {
-    int most = 0;
-    for (int shift : {0, 8, 16}) {
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                       static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return most;
-}
-
-// Whether `colour` is within one level at (x, y) of `in` or one of its eight neighbours.
-bool withinOnePixel(const Png& in, int x, int y, std::uint32_t colour) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < in.width && ny < in.height &&
-                channelDistance(in.rgb[static_cast<std::size_t>(ny) * in.width + nx], colour) <=
-                    1) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -63,27 +40,48 @@ TEST(OpenGl, CoralLeapTitleLooksTheSameWithAndWithoutOpenGl) {
     ASSERT_EQ(a.width, 240);
     ASSERT_EQ(b.width, 240);
     ASSERT_EQ(b.height, 320);
-    int different = 0;
-    int displaced = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * a.width + x;
-            if (a.rgb[i] == b.rgb[i]) {
-                continue;
-            }
-            ++different;
-            if (!withinOnePixel(b, x, y, a.rgb[i]) || !withinOnePixel(a, x, y, b.rgb[i])) {
-                ++displaced;
-            }
-        }
-    }
+    ASSERT_EQ(a.height, 320);
+    const FrameDifference difference = compareFrames(a.width, a.height, a.rgb, b.rgb);
     // The bubbles rise with the clock, so the two runs may see them a pixel apart.
-    EXPECT_LE(different, a.width * a.height / 100);
-    EXPECT_LE(displaced, a.width * a.height / 100);
+    EXPECT_LE(difference.different, a.width * a.height / 100);
+    EXPECT_LE(difference.displaced, a.width * a.height / 100);
     // The screenshot is the drawn frame: far from blank.
     EXPECT_GT(std::count_if(b.rgb.begin(), b.rgb.end(),
                             [](std::uint32_t pixel) { return pixel != 0xFFFFFFu; }),
               b.width * b.height / 2);
+}
+
+TEST(OpenGl, AnIncomingCallGreysTheWholeScreenInBothModes) {
+    for (const bool opengl : {false, true}) {
+        SCOPED_TRACE(opengl ? "-3d" : "software");
+        ScratchDir dir;
+        // I held from frame 10 to 30: the call lasts that long.
+        std::ofstream(dir.path() / "call.txt") << "10 key-press I\n30 key-release I\n";
+        std::vector<std::string> args{"-MIDletClass", "PhoneKeys", "-canvas",  "120",
+                                      "160",          "-input",    "call.txt", "-screenshots",
+                                      "5,20,40",      "-frames",   "45"};
+        if (opengl) {
+            args.push_back("-3d");
+        }
+        const RunResult run = runHeadless(kProbeHost, args, dir);
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        expectNoSanitizerReport(run);
+        const char* const moments[] = {"before the call", "during the call", "after the call"};
+        for (int i = 0; i < 3; ++i) {
+            const Png shot =
+                readPng(dir.path() / "Screenshots" / ("shot_0" + std::to_string(i) + ".png"));
+            ASSERT_EQ(shot.width, 120) << moments[i];
+            // OpenGL mode divides colour components by 256: a level off is the same colour.
+            const std::uint32_t expected = i == 1 ? 0xAAAAAA : 0x204060;
+            EXPECT_EQ(std::count_if(shot.rgb.begin(), shot.rgb.end(),
+                                    [&](std::uint32_t pixel) {
+                                        return channelDistance(pixel, expected) <= 1;
+                                    }),
+                      120 * 160)
+                << moments[i];
+        }
+    }
 }
 
 TEST(OpenGl, StartWithoutAContextGoesOnInSoftware) {

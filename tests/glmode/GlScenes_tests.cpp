@@ -5,6 +5,7 @@
 // Nokia's DirectGraphics draws match.
 #include "core/EmulatorState.h"
 #include "core/Log.h"
+#include "e2e/support/FrameCompare.h"
 #include "midp/lcdui.h"
 #include "midp/lcdui/game/Sprite.h"
 #include "platform/gl/private/GlApi.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -25,6 +25,7 @@ using javax::microedition::lcdui::Image;
 using javax::microedition::lcdui::game::Sprite;
 using kxemu::GLMaster;
 using kxemu::platform::Surface;
+using kxtest::channelDistance;
 
 namespace {
 
@@ -43,15 +44,6 @@ struct Scene {
     Match match;
     std::function<void(Graphics&)> draw;
 };
-
-int channelDistance(std::uint32_t a, std::uint32_t b) {
-    int most = 0;
-    for (int shift : {0, 8, 16}) {
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                       static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return most;
-}
 
 std::uint32_t at(const Surface& s, int x, int y) {
     return s.pixels()[static_cast<std::size_t>(y) * s.width() + x];

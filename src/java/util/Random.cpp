@@ -4,6 +4,8 @@
 #include "java/lang/Integer.h"
 #include "java/lang/System.h"
 
+#include <atomic>
+
 namespace java::util {
 
 namespace {
@@ -12,7 +14,29 @@ constexpr std::uint64_t kAddend = 0xBULL;
 constexpr std::uint64_t kMask = (1ULL << 48) - 1;
 } // namespace
 
-Random::Random() : Random(java::lang::System::currentTimeMillis()) {}
+namespace {
+
+// The fixed sequence: its next seed, and whether one was set. Steps of the 64-bit golden
+// ratio keep consecutive generators' numbers unrelated.
+constexpr std::uint64_t kSequenceStep = 0x9E3779B97F4A7C15ULL;
+std::atomic<bool> g_seedSequenceSet{false};
+std::atomic<std::uint64_t> g_nextSeed{0};
+
+jlong defaultSeed() {
+    if (g_seedSequenceSet) {
+        return static_cast<jlong>(g_nextSeed.fetch_add(kSequenceStep));
+    }
+    return java::lang::System::currentTimeMillis();
+}
+
+} // namespace
+
+Random::Random() : Random(defaultSeed()) {}
+
+void Random::emuUseSeedSequence(jlong first) {
+    g_nextSeed = static_cast<std::uint64_t>(first);
+    g_seedSequenceSet = true;
+}
 
 Random::Random(jlong seed) {
     setSeed(seed);

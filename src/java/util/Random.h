@@ -4,13 +4,20 @@
 
 #include "java/lang/types.h"
 
+#include <cstdint>
+
 namespace java::util {
 
 class Random {
 public:
-    // Seeded from the clock, as CLDC does.
+    // Seeded from the clock, as CLDC does, or from the fixed sequence when one was set.
     Random();
     explicit Random(jlong seed);
+
+    // From now on every Random made without a seed takes the next seed of a fixed sequence
+    // that starts at `first`, not the clock, so a run given the same input repeats (the
+    // host's -seed option). The clock itself is left alone: games time themselves with it.
+    static void emuUseSeedSequence(jlong first);
 
     void setSeed(jlong seed);
     jint nextInt();

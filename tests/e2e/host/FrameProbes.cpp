@@ -112,6 +112,24 @@ protected:
     void destroyApp(bool) override {}
 };
 
+// Repaints the plain canvas from its own thread until the run ends, with the phone key scheme,
+// whose I key simulates an incoming call.
+class PhoneKeys : public MIDlet {
+protected:
+    void startApp() override {
+        Emulator::emuUsePCKeyboard = false;
+        auto canvas = std::make_shared<PlainCanvas>();
+        std::make_shared<java::lang::Thread>([canvas] {
+            for (;;) {
+                canvas->repaint();
+                java::lang::Thread::sleep(5);
+            }
+        })->start();
+    }
+    void pauseApp() override {}
+    void destroyApp(bool) override {}
+};
+
 // Repaints in a loop until the window closes; StuckLooper's destroyApp then never returns.
 class Looper : public MIDlet {
 public:
@@ -149,6 +167,7 @@ public:
 } // namespace
 
 KX_MIDLET(PacedFrames);
+KX_MIDLET(PhoneKeys);
 KX_MIDLET(Looper);
 KX_MIDLET(StuckLooper);
 KX_MIDLET(ZoomProbe);
