@@ -80,7 +80,8 @@ def quaternion_about(axis, degrees):
     """(x, y, z, w) of a rotation by degrees about a unit axis, as glTF stores it."""
     half = math.radians(degrees) / 2
     s = math.sin(half)
-    return (axis[0] * s, axis[1] * s, axis[2] * s, math.cos(half))
+    # Adding 0.0 turns -0.0 into 0.0: scene files have no negative zero.
+    return tuple(v + 0.0 for v in (axis[0] * s, axis[1] * s, axis[2] * s, math.cos(half)))
 
 
 # ---- Meshes --------------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 // middle when the scene could not be loaded.
 #pragma once
 
+#include "midp/lcdui/Font.h"
 #include "midp/lcdui/Graphics.h"
+
+#include <vector>
 
 class Overlay {
 public:
@@ -23,4 +26,10 @@ public:
     // `problem` in the middle of a dark screen, with the name above it.
     void paintProblem(javax::microedition::lcdui::Graphics& g, jint width, jint height,
                       const java::lang::String& problem) const;
+
+    // `text` broken at blanks into lines no wider than `width` in `font` (a word wider than
+    // that stands alone on its line).
+    static std::vector<java::lang::String> linesOf(const java::lang::String& text,
+                                                   const javax::microedition::lcdui::Font& font,
+                                                   jint width);
 };
