@@ -291,6 +291,8 @@ private:
     bool startMIDlet();
     // One round of the main loop; true when the loop should end.
     bool mainLoopIteration();
+    // The main loop's pause between turns; in OpenGL mode it runs the game threads' OpenGL calls.
+    void pauseBetweenTurns();
     void paintCanvas(const std::shared_ptr<javax::microedition::lcdui::Graphics>& graphics);
     void eraseScreen();
     void capFrameRate();

@@ -10,6 +10,7 @@
 #include "midp/midlet/MIDlet.h"
 #include "render2d/GLMaster.h"
 #include "render2d/GlRenderer2D.h"
+#include "render2d/GlThreadCalls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -80,7 +81,7 @@ void Emulator::run() {
             printLine("error..........");
             screenModeChangeRequested = false;
         }
-        Thread::sleep(1);
+        pauseBetweenTurns();
     }
     m_mainLoopRunning = false;
     if (drawsWithOpenGl() && GLMaster::initialized) {
@@ -98,6 +99,15 @@ void Emulator::run() {
         emuExit(0);
     }
     emuMIDletStarted = false;
+}
+
+void Emulator::pauseBetweenTurns() {
+    if (drawsWithOpenGl() && GLMaster::initialized) {
+        // Game threads waiting for their 3D calls end the pause at once.
+        render2d::GlThreadCalls::serve(std::chrono::milliseconds(1));
+    } else {
+        Thread::sleep(1);
+    }
 }
 
 bool Emulator::startMIDlet() {
@@ -220,7 +230,7 @@ void Emulator::forceRender() {
             // Drawn on the emulator thread itself (startApp, a callSerially task, a repaint
             // while a frame is being shown): shown at once.
             if (m_glPresenting) {
-                m_glScreen->runPending();
+                render2d::GlThreadCalls::runQueued();
             } else {
                 presentGlFrame();
             }

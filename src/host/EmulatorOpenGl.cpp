@@ -5,6 +5,7 @@
 #include "midp/lcdui/Image.h"
 #include "render2d/GLMaster.h"
 #include "render2d/GlRenderer2D.h"
+#include "render2d/GlThreadCalls.h"
 
 namespace kxemu {
 
@@ -39,7 +40,7 @@ void Emulator::openGlStep() {
 
 void Emulator::presentGlFrame() {
     m_glPresenting = true;
-    m_glScreen->runPending();
+    render2d::GlThreadCalls::runQueued();
     const jint frame = ++m_framesPresented;
     // Before the frame is shown: a screenshot reads it back from the drawable.
     emuFramePresented(frame);

@@ -19,6 +19,8 @@
 #include "midp/lcdui/Graphics.h"
 #include "platform/gl/private/GlApi.h"
 #include "render2d/GLMaster.h"
+#include "render2d/GlRenderer2D.h"
+#include "render2d/GlThreadCalls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +63,24 @@ String corners(jint x, jint y, jint width, jint height) {
 }
 
 } // namespace
+
+template <typename Call> void Graphics3D::onGlThread(const Target& target, Call&& call) {
+    sealScreenLayer(target);
+    kxemu::render2d::GlThreadCalls::runAndWait(call);
+}
+
+void Graphics3D::sealScreenLayer(const Target& target) {
+    // The screen renderer keeps pictures in a layer until its next primitive; they were drawn
+    // before this call, so they go to the screen before it.
+    const auto* graphics = std::get_if<std::shared_ptr<lcdui::Graphics>>(&target);
+    if (graphics == nullptr) {
+        return;
+    }
+    if (auto screen =
+            std::dynamic_pointer_cast<kxemu::render2d::GlRenderer2D>((*graphics)->getGraphics())) {
+        screen->finishFrame();
+    }
+}
 
 Graphics3D::Graphics3D() : m_pixels(std::make_unique<TargetPixels>()) {}
 
@@ -113,6 +133,10 @@ void Graphics3D::bindTarget(std::nullptr_t, bool depthBuffer, jint hints) {
 }
 
 void Graphics3D::bind(Target target, bool depthBuffer, jint hints) {
+    onGlThread(target, [&] { bindOnGlThread(std::move(target), depthBuffer, hints); });
+}
+
+void Graphics3D::bindOnGlThread(Target target, bool depthBuffer, jint hints) {
     if (isBound()) {
         throw IllegalStateException("a target is already bound");
     }
@@ -230,9 +254,11 @@ void Graphics3D::checkDestination() const {
 }
 
 void Graphics3D::releaseTarget() {
-    restore2DState();
-    m_pixels->release();
-    m_target = std::monostate();
+    onGlThread(m_target, [this] {
+        restore2DState();
+        m_pixels->release();
+        m_target = std::monostate();
+    });
 }
 
 void Graphics3D::restore2DState() {
@@ -287,7 +313,7 @@ void Graphics3D::setViewport(jint x, jint y, jint width, jint height) {
     m_viewportWidth = width;
     m_viewportHeight = height;
     if (isBound()) {
-        computePixelMapping();
+        onGlThread(m_target, [this] { computePixelMapping(); });
     }
 }
 
@@ -310,6 +336,10 @@ void Graphics3D::clear(const std::shared_ptr<Background>& background) {
     if (!isBound()) {
         throw IllegalStateException("no target bound");
     }
+    onGlThread(m_target, [&] { clearOnGlThread(background); });
+}
+
+void Graphics3D::clearOnGlThread(const std::shared_ptr<Background>& background) {
     applyViewportAndDepthRange();
     if (background) {
         background->apply(m_viewportWidth, m_viewportHeight, m_targetFormat);
@@ -430,8 +460,10 @@ void Graphics3D::render(const std::shared_ptr<VertexBuffer>& vertices,
                                     String::valueOf(vertices->getVertexCount()) + " vertices");
     }
     if (m_trueWidth > 0 && m_trueHeight > 0) {
-        render(*vertices, *triangles, *appearance, transform ? transform->data() : nullptr, scope,
-               1.0f);
+        onGlThread(m_target, [&] {
+            render(*vertices, *triangles, *appearance, transform ? transform->data() : nullptr,
+                   scope, 1.0f);
+        });
     }
 }
 
@@ -447,7 +479,9 @@ void Graphics3D::render(const std::shared_ptr<Node>& node,
         throw IllegalArgumentException("only a Mesh, Sprite3D or Group can be rendered");
     }
     if (m_trueWidth > 0 && m_trueHeight > 0) {
-        renderQueued(*node, *node, transform ? transform->data() : kIdentity, nullptr);
+        onGlThread(m_target, [&] {
+            renderQueued(*node, *node, transform ? transform->data() : kIdentity, nullptr);
+        });
     }
 }
 
@@ -463,9 +497,11 @@ void Graphics3D::render(const std::shared_ptr<World>& world) {
         throw IllegalStateException("the world's camera is not in the world");
     }
     setCamera(camera, nullptr);
-    clear(world->getBackground());
-    resetLights();
-    renderQueued(*world, *camera, kIdentity, this);
+    onGlThread(m_target, [&] {
+        clearOnGlThread(world->getBackground());
+        resetLights();
+        renderQueued(*world, *camera, kIdentity, this);
+    });
 }
 
 void Graphics3D::renderQueued(const Node& root, Node& start, const float* toStart,

@@ -149,6 +149,14 @@ private:
     std::unique_ptr<TargetPixels> m_pixels;
 
     void bind(Target target, bool depthBuffer, jint hints);
+    void bindOnGlThread(Target target, bool depthBuffer, jint hints);
+    // Runs `call` on the thread that owns the OpenGL context (at once when there is none, as
+    // in software mode) while the calling thread waits, after the 2D drawing queued before
+    // it for `target`. Every call that touches OpenGL goes through here.
+    template <typename Call> static void onGlThread(const Target& target, Call&& call);
+    // Queues the pictures the screen renderer of `target` still holds for the screen.
+    static void sealScreenLayer(const Target& target);
+    void clearOnGlThread(const std::shared_ptr<Background>& background);
     void readTargetClip(const Target& target);
     void setUpContext() const;
     void computePixelMapping();

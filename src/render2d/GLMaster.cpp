@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/ResourceAccess.h"
 #include "platform/gl/private/GlApi.h"
+#include "render2d/GlThreadCalls.h"
 #include "render2d/PngEncoder.h"
 
 #include <chrono>
@@ -93,6 +94,7 @@ void GLMaster::runStartSequence() {
     g.glFlush();
     updateDisplay();
     initialized = true;
+    render2d::GlThreadCalls::open();
     textureLoader = std::make_unique<TextureLoader>();
     // Both buffers of the drawable start white.
     for (int buffer = 0; buffer < 2; ++buffer) {
@@ -131,6 +133,7 @@ void GLMaster::destroy() {
         display->destroy();
     }
     initialized = false;
+    render2d::GlThreadCalls::close();
     EmulatorState::emuForceExit = true;
 }
 
@@ -518,6 +521,7 @@ void GLMaster::setZoomLevel(jfloat zoom) {
 void GLMaster::emuResetState() {
     enabled = false;
     initialized = false;
+    render2d::GlThreadCalls::close();
     mode = GlDisplayMode{};
     textureLoader.reset();
     currentColor = {0.0f, 0.0f, 0.0f, 0.0f};

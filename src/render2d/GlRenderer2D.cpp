@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "platform/gl/private/GlApi.h"
 #include "render2d/GLMaster.h"
+#include "render2d/GlThreadCalls.h"
 
 #include <algorithm>
 
@@ -20,24 +21,7 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 } // namespace
 
 void GlRenderer2D::submit(std::function<void()> command) {
-    if (GLMaster::emuIsGlThread()) {
-        runPending();
-        command();
-        return;
-    }
-    std::lock_guard lock(m_pendingMutex);
-    m_pending.push_back(std::move(command));
-}
-
-void GlRenderer2D::runPending() {
-    std::vector<std::function<void()>> commands;
-    {
-        std::lock_guard lock(m_pendingMutex);
-        commands.swap(m_pending);
-    }
-    for (const std::function<void()>& command : commands) {
-        command();
-    }
+    GlThreadCalls::post(std::move(command));
 }
 
 void GlRenderer2D::resizeDisplay(int width, int height) {

@@ -8,8 +8,8 @@
 // glDrawPixels per picture and 5 ms with the layer.
 //
 // Threads: OpenGL runs only on the thread that owns the context. A game drawing from its own
-// thread has its calls queued (the layer's pixels copied) and the OpenGL thread runs them
-// with runPending(); calls made on the OpenGL thread run at once, after what is queued.
+// thread has its calls posted to GlThreadCalls (the layer's pixels copied) and the OpenGL
+// thread runs them; calls made on the OpenGL thread run at once, after what is queued.
 //
 // Games written for OpenGL mode rely on its quirks, so they stay: the translation is not
 // applied (coordinates are screen pixels), and clipRect does not narrow the clip (it prints
@@ -23,7 +23,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace kxemu::render2d {
 
@@ -52,21 +51,17 @@ public:
     void drawWithRaster(int left, int top, int right, int bottom,
                         const std::function<void(platform::DrawContext&)>& draw) override;
 
-    // The frame is drawn: what waits in the layer is queued for the screen (drawing thread,
-    // before it hands the frame over).
+    // What waits in the layer is queued for the screen: the frame is drawn (before the
+    // drawing thread hands it over), or other drawing (3D) goes to the screen next.
     void finishFrame();
     // The canvas has a new size (rotation): the drawable's projection follows.
     void resizeDisplay(int width, int height);
-    // OpenGL thread: runs the calls other threads queued, in order.
-    void runPending();
 
     // Puts `picture` on the screen with its top-left corner at (x, y), blended with its alpha,
     // not scissored (OpenGL thread).
     static void blit(const platform::Surface& picture, int x, int y);
 
 private:
-    std::mutex m_pendingMutex;
-    std::vector<std::function<void()>> m_pending;
     // The colour of what the software rasterizer draws: the game's colour, opaque, as the
     // software renderer uses it. Atomic: the emulator thread may draw between a game's frames.
     std::atomic<std::uint32_t> m_rasterColor{0xFF000000u};
