@@ -401,9 +401,10 @@ def creature(out):
                           "inverseBindMatrices": gltf.accessor(inverse_binds, "MAT4")}]
     gltf.node("EelMesh", mesh=eel_mesh_index, skin=0)
 
-    # Swim: a wave runs down the body, swinging further towards the tail, once in 2 s.
+    # Swim: a wave runs down the body, swinging further towards the tail, twice in every
+    # pulse of the jellyfish (3.2 s), so the whole scene repeats every 3.2 s.
     samples = 16
-    period = 2.0
+    period = 1.6
     times = [period * i / samples for i in range(samples + 1)]
     channels = []
     for k, bone in enumerate(bones):
