@@ -11,10 +11,10 @@ textures, so the scene is the project's own and every run writes the same bytes:
     quarnel.json   the scene description for kx-m3gwrite: world, camera, lights,
                    background, fog, the three models, the sprites, controllers, user IDs
 glTF files carry their buffers inline (base64); their textures are the PNG files beside them.
-Usage (from the repository root; the second line turns the sources into the scene file):
+Usage (from the repository root):
     python3 tools/quarnelgen/make_scene.py tools/quarnelgen/scene
-    build/tools/m3gwrite/kx-m3gwrite tools/quarnelgen/scene/quarnel.json \\
-        -o src/game/res/quarnel/scene.m3g
+tools/quarnelgen/regenerate.sh runs it and turns its output into the packaged scene file
+src/game/res/quarnel/scene.m3g with the M3G writer tool.
 """
 import base64
 import json
