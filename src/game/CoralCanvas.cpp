@@ -1,16 +1,14 @@
 #include "game/CoralCanvas.h"
 
+#include "game/FramePacer.h"
 #include "host/Emulator.h"
 #include "midp/lcdui.h"
 
-using java::lang::System;
 using java::lang::Thread;
 using kxemu::Emulator;
 
 namespace {
 
-constexpr jlong kNanosPerFrame = 1'000'000'000LL / CoralCanvas::FRAMES_PER_SECOND;
-constexpr jlong kCatchUpFrames = 6;
 // While the window is hidden the loop only keeps the pause card up, a few times a second.
 constexpr jlong kHiddenFrameMillis = 100;
 
@@ -32,7 +30,7 @@ void CoralCanvas::start() {
 }
 
 void CoralCanvas::loop() {
-    jlong deadline = System::nanoTime();
+    FramePacer pacer(FRAMES_PER_SECOND);
     for (;;) {
         // Turning the screen swaps its size and gives it a new buffer.
         m_game->resize(getWidth(), getHeight());
@@ -43,19 +41,10 @@ void CoralCanvas::loop() {
         flushGraphics();
         if (m_game->hidden()) {
             Thread::sleep(kHiddenFrameMillis);
-            deadline = System::nanoTime();
+            pacer.restart();
             continue;
         }
-        // Hold 60 frames per second on average: a frame that came late is made up by
-        // shorter waits after it, but a loop that fell far behind (the machine was busy)
-        // starts counting afresh rather than rushing.
-        deadline += kNanosPerFrame;
-        const jlong now = System::nanoTime();
-        if (deadline > now) {
-            Thread::sleep((deadline - now) / 1'000'000);
-        } else if (now - deadline > kCatchUpFrames * kNanosPerFrame) {
-            deadline = now;
-        }
+        pacer.wait();
     }
 }
 

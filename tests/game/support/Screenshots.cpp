@@ -103,24 +103,24 @@ std::vector<Shot> screenshots(const kxtest::ScratchDir& dir) {
 
 kxtest::RunResult play(const kxtest::ScratchDir& dir, jint width, jint height,
                        const std::string& script, const std::string& frames, jint lastFrame,
-                       const std::vector<std::string>& extra) {
+                       const std::vector<std::string>& hostOptions) {
     fs::remove_all(dir.path() / "Screenshots");
     std::ofstream(dir.path() / "script.txt") << script;
     kxtest::RunOptions options;
     options.workingDirectory = dir.path();
     options.terminateAfter = std::chrono::seconds(60);
-    std::vector<std::string> args{"-headless",
-                                  "-canvas",
-                                  std::to_string(width),
-                                  std::to_string(height),
-                                  "-input",
-                                  "script.txt",
-                                  "-screenshots",
-                                  frames,
-                                  "-frames",
-                                  std::to_string(lastFrame)};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return kxtest::runProcess(KX_GAME_EXE, args, options);
+    std::vector<std::string> arguments{"-headless",
+                                       "-canvas",
+                                       std::to_string(width),
+                                       std::to_string(height),
+                                       "-input",
+                                       "script.txt",
+                                       "-screenshots",
+                                       frames,
+                                       "-frames",
+                                       std::to_string(lastFrame)};
+    arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
+    return kxtest::runProcess(KX_GAME_EXE, arguments, options);
 }
 
 void expectCleanEnd(const kxtest::RunResult& run) {

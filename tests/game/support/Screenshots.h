@@ -50,10 +50,11 @@ std::string fileText(const std::filesystem::path& path);
 std::vector<Shot> screenshots(const kxtest::ScratchDir& dir);
 
 // Runs the game headless in `dir` on a width x height screen with the input script `script`,
-// screenshots at `frames` and the run ending after `lastFrame`; `extra` options go last.
+// screenshots at `frames` and the run ending after `lastFrame`; `hostOptions` go on the
+// command line after those (another MIDlet class, -3d).
 kxtest::RunResult play(const kxtest::ScratchDir& dir, jint width, jint height,
                        const std::string& script, const std::string& frames, jint lastFrame,
-                       const std::vector<std::string>& extra = {});
+                       const std::vector<std::string>& hostOptions = {});
 
 // The run ended by itself, with status 0 and no exception reported.
 void expectCleanEnd(const kxtest::RunResult& run);
