@@ -20,7 +20,13 @@ void Emulator::startOpenGl() {
     // task gives it delays the first frame, and the slowest is the sound's start (the audio
     // device and the synthesizer's sound font). Started now on a thread of its own, it runs
     // while the OpenGL driver starts here; a game that asks for sound sooner waits for it.
-    std::thread([] { javax::microedition::media::Manager::emuAudioSystem(); }).detach();
+    std::thread([] {
+        try {
+            javax::microedition::media::Manager::emuAudioSystem();
+        } catch (const std::exception&) {
+            // Nothing is kept: the game's own first use of sound tries again and reports it.
+        }
+    }).detach();
     GLMaster::display = m_window->glDisplay();
     // Sized and shown without a frame: the game's first frame is frame 1 in both modes, so
     // input scripts and screenshots by frame number meet the same moments.
