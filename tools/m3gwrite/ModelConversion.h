@@ -47,7 +47,7 @@ private:
     bool isTopBone(const aiNode& node) const;
     std::shared_ptr<m3g::Group> convertNode(const aiNode& node);
     std::shared_ptr<m3g::Group> makeSkeleton(const aiNode& meshNode);
-    std::shared_ptr<m3g::Group> convertBone(const aiNode& node, const aiMatrix4x4* parentOffset);
+    std::shared_ptr<m3g::Group> convertBone(const aiNode& node, const aiMatrix4x4* parentFrame);
 
     // Geometry (ModelGeometry.cpp).
     std::shared_ptr<m3g::Mesh> convertMeshes(const aiNode& node);

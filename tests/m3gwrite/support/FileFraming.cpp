@@ -31,14 +31,14 @@ void walkObjects(const std::vector<std::uint8_t>& data, FileFraming& out) {
     std::size_t at = 0;
     while (at < data.size()) {
         if (data.size() - at < 5) {
-            out.problems.push_back("an object record header is cut short");
+            out.problems.emplace_back("an object record header is cut short");
             return;
         }
         const int type = data[at];
         const std::uint32_t length = le32(&data[at + 1]);
         at += 5;
         if (length > data.size() - at) {
-            out.problems.push_back("object type " + std::to_string(type) +
+            out.problems.emplace_back("object type " + std::to_string(type) +
                                    " runs past its section");
             return;
         }
@@ -58,25 +58,25 @@ FileFraming walkFraming(const std::vector<std::uint8_t>& file) {
     out.fileSize = file.size();
     if (file.size() < IDENTIFIER.size() ||
         !std::equal(IDENTIFIER.begin(), IDENTIFIER.end(), file.begin())) {
-        out.problems.push_back("no file identifier");
+        out.problems.emplace_back("no file identifier");
         return out;
     }
     std::size_t at = IDENTIFIER.size();
     while (at < file.size()) {
         if (file.size() - at < 13) {
-            out.problems.push_back("a section header is cut short");
+            out.problems.emplace_back("a section header is cut short");
             return out;
         }
         const int scheme = file[at];
         const std::uint32_t total = le32(&file[at + 1]);
         const std::uint32_t uncompressed = le32(&file[at + 5]);
         if (total < 13 || total > file.size() - at) {
-            out.problems.push_back("section " + std::to_string(out.sectionCount) +
+            out.problems.emplace_back("section " + std::to_string(out.sectionCount) +
                                    " has the wrong total length");
             return out;
         }
         if (le32(&file[at + total - 4]) != adler32(&file[at], total - 4)) {
-            out.problems.push_back("section " + std::to_string(out.sectionCount) +
+            out.problems.emplace_back("section " + std::to_string(out.sectionCount) +
                                    " has the wrong checksum");
         }
         const platform::compress::ByteSpan stored(&file[at + 9], total - 13);
@@ -86,7 +86,7 @@ FileFraming walkFraming(const std::vector<std::uint8_t>& file) {
             data = platform::compress::inflate(stored, uncompressed).bytes;
         }
         if (data.size() != uncompressed) {
-            out.problems.push_back("section " + std::to_string(out.sectionCount) +
+            out.problems.emplace_back("section " + std::to_string(out.sectionCount) +
                                    " does not hold its uncompressed length");
         }
         walkObjects(data, out);
