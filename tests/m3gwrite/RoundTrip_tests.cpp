@@ -256,7 +256,10 @@ void compareSkinned(const SkinnedMesh& a, const SkinnedMesh& b) {
         EXPECT_EQ(ta[i].weight, tb[i].weight) << "entry " << i;
         EXPECT_EQ(ta[i].firstVertex, tb[i].firstVertex) << "entry " << i;
         EXPECT_EQ(ta[i].lastVertex, tb[i].lastVertex) << "entry " << i;
-        EXPECT_EQ(floatsOf(ta[i].toBone.getMatrix()), floatsOf(tb[i].toBone.getMatrix()));
+        const float* poseA = a.getBindPose(ta[i]);
+        const float* poseB = b.getBindPose(tb[i]);
+        EXPECT_EQ(std::vector<float>(poseA, poseA + 16), std::vector<float>(poseB, poseB + 16))
+            << "entry " << i;
     }
 }
 
