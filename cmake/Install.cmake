@@ -3,6 +3,7 @@
 #   lib/libkxemu.a, include/kxemu/...       the host library and the API headers
 #   bin/kx_embed                            the resource packager
 #   bin/korvexemu                           the host with the built-in game
+#   bin/kx-m3gwrite                         the M3G scene file writer
 #   share/kxemu/KorvexEmuFonts/...          the handset bitmap fonts
 #   lib/cmake/kxemu/kxemuConfig.cmake ...   the package: find_package(kxemu) gives the target
 #                                           kxemu::kxemu and the functions below

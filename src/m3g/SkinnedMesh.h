@@ -101,7 +101,6 @@ private:
     java::lang::Array<jfloat> m_texBias = java::lang::Array<jfloat>(3);
     Transform m_drawTransform;
     float m_postScale = 1; // the scale from the deformed buffer's values to mesh coordinates
-    Transform m_boneToMesh;
     bool m_dirty = true;
 
     void adoptSkeleton();
