@@ -55,35 +55,18 @@ jint CoralCanvas::buttonsOf(jint keyCode) const {
     if (keyCode == Emulator::rightSoftkey) {
         return GameInput::FIRE;
     }
-    switch (getGameAction(keyCode)) {
-    case LEFT:
-        return GameInput::LEFT;
-    case RIGHT:
-        return GameInput::RIGHT;
-    case UP:
-        return GameInput::UP;
-    case DOWN:
-        return GameInput::DOWN;
-    case FIRE:
-        return GameInput::FIRE;
-    default:
-        break;
+    if (const jint buttons = GameInput::phoneButtons(getGameAction(keyCode), keyCode)) {
+        return buttons;
     }
     switch (keyCode) {
     case kKeyA:
-    case KEY_NUM4:
         return GameInput::LEFT;
     case kKeyD:
-    case KEY_NUM6:
         return GameInput::RIGHT;
     case kKeyW:
-    case KEY_NUM2:
         return GameInput::UP;
     case kKeyS:
-    case KEY_NUM8:
         return GameInput::DOWN;
-    case KEY_NUM5:
-        return GameInput::FIRE;
     case kKeyP:
         return GameInput::PAUSE;
     default:

@@ -1,5 +1,40 @@
 #include "game/GameInput.h"
 
+#include "midp/lcdui/Canvas.h"
+
+using javax::microedition::lcdui::Canvas;
+
+jint GameInput::phoneButtons(jint gameAction, jint keyCode) {
+    switch (gameAction) {
+    case Canvas::LEFT:
+        return LEFT;
+    case Canvas::RIGHT:
+        return RIGHT;
+    case Canvas::UP:
+        return UP;
+    case Canvas::DOWN:
+        return DOWN;
+    case Canvas::FIRE:
+        return FIRE;
+    default:
+        break;
+    }
+    switch (keyCode) {
+    case Canvas::KEY_NUM4:
+        return LEFT;
+    case Canvas::KEY_NUM6:
+        return RIGHT;
+    case Canvas::KEY_NUM2:
+        return UP;
+    case Canvas::KEY_NUM8:
+        return DOWN;
+    case Canvas::KEY_NUM5:
+        return FIRE;
+    default:
+        return 0;
+    }
+}
+
 void GameInput::press(jint buttons) {
     std::lock_guard lock(m_lock);
     m_frame.held |= buttons;

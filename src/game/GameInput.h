@@ -30,6 +30,11 @@ public:
     static constexpr jint BACK = 32;
     static constexpr jint PAUSE = 64;
 
+    // The buttons of a phone key: the direction pad and its fire key by their game action
+    // (Canvas.getGameAction), and the number keys 2, 4, 6, 8 and 5 laid out like them;
+    // 0 for any other key.
+    static jint phoneButtons(jint gameAction, jint keyCode);
+
     void press(jint buttons);
     void release(jint buttons);
     void pointerPressed(jint x, jint y, bool rightButton);

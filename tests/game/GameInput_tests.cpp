@@ -1,6 +1,7 @@
 // Input gathered between frames: quick taps are not lost, snapshots start afresh, focus loss
-// forgets held keys.
+// forgets held keys; phone keys map to the same buttons by game action or number.
 #include "game/GameInput.h"
+#include "midp/lcdui/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,34 @@ TEST(GameInput, ReleaseAllForgetsKeysAndButtonWhoseReleaseMayNeverCome) {
     EXPECT_EQ(frame.held, 0);
     EXPECT_FALSE(frame.pointerHeld);
     EXPECT_EQ(frame.pressed, GameInput::RIGHT) << "the press itself still happened";
+}
+
+TEST(GameInput, PhoneKeysGiveTheButtonsOfTheirGameActionOrTheirNumber) {
+    using javax::microedition::lcdui::Canvas;
+    struct Case {
+        jint gameAction;
+        jint keyCode;
+        jint buttons;
+    };
+    const Case cases[] = {
+        {Canvas::LEFT, -3, GameInput::LEFT},
+        {Canvas::RIGHT, -4, GameInput::RIGHT},
+        {Canvas::UP, -1, GameInput::UP},
+        {Canvas::DOWN, -2, GameInput::DOWN},
+        {Canvas::FIRE, -5, GameInput::FIRE},
+        {0, Canvas::KEY_NUM4, GameInput::LEFT},
+        {0, Canvas::KEY_NUM6, GameInput::RIGHT},
+        {0, Canvas::KEY_NUM2, GameInput::UP},
+        {0, Canvas::KEY_NUM8, GameInput::DOWN},
+        {0, Canvas::KEY_NUM5, GameInput::FIRE},
+        {0, Canvas::KEY_NUM1, 0},
+        {0, Canvas::KEY_STAR, 0},
+        {0, 65, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameInput::phoneButtons(c.gameAction, c.keyCode), c.buttons)
+            << "game action " << c.gameAction << ", key " << c.keyCode;
+    }
 }
 
 } // namespace

@@ -117,8 +117,8 @@ protected:
 };
 
 TEST_P(QuarnelRun, TheReefIsInViewAndMovesUnderTheOverlay) {
-    const std::vector<Shot> shots = run("# nobody touches anything\n", "40,100", 101);
-    ASSERT_EQ(shots.size(), 2u);
+    const std::vector<Shot> shots = run("# nobody touches anything\n", "40,70,100", 101);
+    ASSERT_EQ(shots.size(), 3u);
     for (const Shot& shot : shots) {
         // The eel lies across the middle of the screen, the jellyfish floats up to its right.
         const Blob eel = blobOf(shot, eelOrange);
@@ -137,9 +137,12 @@ TEST_P(QuarnelRun, TheReefIsInViewAndMovesUnderTheOverlay) {
         EXPECT_GT(shot.count(Overlay::HINT_COLOUR, kHeight - 16, kHeight), 60);
         EXPECT_EQ(shot.count(Overlay::PROBLEM_COLOUR, 0, kHeight), 0);
     }
-    // A second and more apart, the eel has swum and the jellyfish pulsed.
-    EXPECT_GT(differingPixels(shots[0], shots[1], kSceneArea), 400);
-    EXPECT_NE(blobOf(shots[0], jellyPink).pixels, blobOf(shots[1], jellyPink).pixels);
+    // Between the frames the eel has swum and the jellyfish pulsed and bobbed. The scene
+    // repeats every 3.2 s, so on a slow machine one gap of 30 frames could come close to a
+    // whole repeat; two such gaps in a row cannot.
+    EXPECT_GT(std::max(differingPixels(shots[0], shots[1], kSceneArea),
+                       differingPixels(shots[1], shots[2], kSceneArea)),
+              1000);
 }
 
 TEST_P(QuarnelRun, KeysAndDragsTurnTheCameraAndFirePutsItBack) {

@@ -42,43 +42,12 @@ void QuarnelCanvas::drawFrame(const std::shared_ptr<Graphics>& g, jint worldTime
     m_overlay.paint(*g, width, height, m_frameRate.perSecond());
 }
 
-jint QuarnelCanvas::buttonsOf(jint keyCode) const {
-    switch (getGameAction(keyCode)) {
-    case LEFT:
-        return GameInput::LEFT;
-    case RIGHT:
-        return GameInput::RIGHT;
-    case UP:
-        return GameInput::UP;
-    case DOWN:
-        return GameInput::DOWN;
-    case FIRE:
-        return GameInput::FIRE;
-    default:
-        break;
-    }
-    switch (keyCode) {
-    case KEY_NUM4:
-        return GameInput::LEFT;
-    case KEY_NUM6:
-        return GameInput::RIGHT;
-    case KEY_NUM2:
-        return GameInput::UP;
-    case KEY_NUM8:
-        return GameInput::DOWN;
-    case KEY_NUM5:
-        return GameInput::FIRE;
-    default:
-        return 0;
-    }
-}
-
 void QuarnelCanvas::keyPressed(jint keyCode) {
-    m_input.press(buttonsOf(keyCode));
+    m_input.press(GameInput::phoneButtons(getGameAction(keyCode), keyCode));
 }
 
 void QuarnelCanvas::keyReleased(jint keyCode) {
-    m_input.release(buttonsOf(keyCode));
+    m_input.release(GameInput::phoneButtons(getGameAction(keyCode), keyCode));
 }
 
 void QuarnelCanvas::pointerPressed(jint x, jint y) {

@@ -42,5 +42,4 @@ private:
 
     void loop();
     void drawFrame(const std::shared_ptr<javax::microedition::lcdui::Graphics>& g, jint worldTime);
-    jint buttonsOf(jint keyCode) const;
 };
