@@ -376,6 +376,25 @@ TEST_F(LoaderNames, ExternalReferencesResolveAgainstTheReferringFile) {
     EXPECT_EQ(externalMaterialID(Loader::load("/names/nested.m3g")), 43);
 }
 
+TEST_F(LoaderNames, CompressedFilesLoadedWhileACompressedSectionIsReadKeepItsBytes) {
+    addResource("/zip/a.m3g", SceneWriter().header().section({material(7)}, zlib()).bytes());
+    addResource("/zip/b.m3g", SceneWriter().header().section({material(8)}, zlib()).bytes());
+    addResource("/zip/both.m3g",
+                SceneWriter()
+                    .header(true)
+                    .section({externalReference("a.m3g"), externalReference("b.m3g")}, zlib())
+                    .bytes());
+    // A first load leaves its inflated bytes' buffer for the next one; the files the second
+    // load reaches from inside its own compressed section must not write into its bytes.
+    ASSERT_EQ(Loader::load("/zip/a.m3g").length(), 1);
+    const Roots roots = Loader::load("/zip/both.m3g");
+    std::vector<jint> ids;
+    for (jint i = 0; i < roots.length(); ++i) {
+        ids.push_back(roots[i]->getUserID());
+    }
+    EXPECT_THAT(ids, ::testing::UnorderedElementsAre(7, 8));
+}
+
 TEST_F(LoaderNames, BadNamesFail) {
     addResource("/names/self.m3g", referring("self.m3g"));
     addResource("/names/a.m3g", referring("/names/b.m3g"));

@@ -10,6 +10,7 @@
 #include "m3g/Loader.h"
 #include "m3g/loader/private/FieldReader.h"
 #include "m3g/loader/private/RecordReader.h"
+#include "m3g/loader/private/SectionBuffer.h"
 #include "midp/lcdui/Image.h"
 #include "platform/compress/private/Zlib.h"
 
@@ -200,7 +201,7 @@ bool FileLoader::loadSection(std::span<const std::uint8_t> file, std::int64_t& p
         fields.seek(dataEnd);
         const std::int64_t storedChecksum = fields.readUInt32();
         const auto data = inflateSection(stored, size, storedChecksum, checksum);
-        FieldReader records({data.get(), static_cast<std::size_t>(size)}, m_name);
+        FieldReader records(data->bytes(), m_name);
         loadObjects(records, size);
     } else {
         throw IOException(inFile("Unrecognized compression scheme"));
@@ -213,16 +214,16 @@ bool FileLoader::loadSection(std::span<const std::uint8_t> file, std::int64_t& p
     return true;
 }
 
-std::unique_ptr<std::uint8_t[]> FileLoader::inflateSection(std::span<const std::uint8_t> stored,
-                                                           std::int64_t size,
-                                                           std::int64_t storedChecksum,
-                                                           std::uint32_t checksum) const {
+std::unique_ptr<SectionBuffer> FileLoader::inflateSection(std::span<const std::uint8_t> stored,
+                                                          std::int64_t size,
+                                                          std::int64_t storedChecksum,
+                                                          std::uint32_t checksum) const {
     const std::int64_t largest =
         static_cast<std::int64_t>(stored.size()) * MAX_INFLATE_RATIO + INFLATE_SLACK;
     if (size >= 0 && size <= largest) {
         // Not zeroed first: inflating writes every byte, or the section is refused.
-        auto data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
-        if (compress::inflateExact(stored, {data.get(), static_cast<std::size_t>(size)})) {
+        auto data = std::make_unique<SectionBuffer>(static_cast<std::size_t>(size));
+        if (compress::inflateExact(stored, data->bytes())) {
             return data;
         }
     }

@@ -14,6 +14,7 @@
 namespace javax::microedition::m3g::loader {
 
 class FieldReader;
+class SectionBuffer;
 
 class FileLoader {
 public:
@@ -52,9 +53,9 @@ private:
     // Reads the section at `position` and moves past it; false at the end of the file.
     bool loadSection(std::span<const std::uint8_t> file, std::int64_t& position);
     // The section's `size` bytes inflated.
-    std::unique_ptr<std::uint8_t[]> inflateSection(std::span<const std::uint8_t> stored,
-                                                   std::int64_t size, std::int64_t storedChecksum,
-                                                   std::uint32_t checksum) const;
+    std::unique_ptr<SectionBuffer> inflateSection(std::span<const std::uint8_t> stored,
+                                                  std::int64_t size, std::int64_t storedChecksum,
+                                                  std::uint32_t checksum) const;
     void loadObjects(FieldReader& records, std::int64_t size);
     void loadObject(FieldReader& records);
     void readHeader(FieldReader& records);
