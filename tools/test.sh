@@ -19,6 +19,10 @@
 #                        host library, its own tests and the existing Graphics/Image/game tests
 #                        (labels midp2, graphics, pictures, game; not the example) and runs those
 #
+# A test whose checks all passed but whose process LeakSanitizer's tracer crashed in at exit
+# ("Tracer caught signal 11", a sanitizer fault seen about once in a few thousand OpenGL test
+# processes here) is run once more, and the summary says so; any other failure stands.
+#
 # All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
 # KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
 # while working; the test command proper runs all six).
@@ -97,6 +101,17 @@ build_stage() {
     fi
 }
 
+# True when every test a CTest log reports as failed passed its own checks and failed only
+# because LeakSanitizer's stop-the-world tracer crashed while the process exited: no failed
+# assertion, no sanitizer report, and one tracer crash per failed test.
+only_tracer_crashes() {
+    local log="$1" failed crashes
+    failed="$(sed -n '/^The following tests FAILED:/,$p' "$log" | grep -cE '^\s+[0-9]+ - ')" || true
+    crashes="$(grep -c 'LeakSanitizer has encountered a fatal error' "$log")" || true
+    [ "$failed" -gt 0 ] && [ "$failed" -eq "$crashes" ] &&
+        ! grep -qE '\[  FAILED  \]|ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|WARNING: ThreadSanitizer' "$log"
+}
+
 # test_stage NAME DIR [PREFIX... --] CTEST_ARGS...: runs CTest and keeps its summary line.
 test_stage() {
     local name="$1" dir="$2"
@@ -112,6 +127,15 @@ test_stage() {
         --parallel "$jobs" --timeout 900 "$@" 2>&1 | tee "$dir/ctest.log"
     local rc=${PIPESTATUS[0]}
     summary[$name]="$(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" | tail -n 1)"
+    if [ "$rc" -ne 0 ] && only_tracer_crashes "$dir/ctest.log"; then
+        say "[$name] LeakSanitizer's own tracer crashed at the exit of passing tests (a known" \
+            "sanitizer fault, not a leak: \"Tracer caught signal 11\"); running those tests again"
+        "${prefix[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed \
+            --timeout 900 2>&1 | tee "$dir/ctest-rerun.log"
+        rc=${PIPESTATUS[0]}
+        summary[$name]+=", then $(grep -E '^[0-9]+% tests passed' "$dir/ctest-rerun.log" |
+            tail -n 1) on the rerun after the tracer crash"
+    fi
     if [ "$rc" -ne 0 ]; then
         status[$name]="FAILED"
         return 1
