@@ -20,8 +20,9 @@
 #                        (labels midp2, graphics, pictures, game; not the example) and runs those
 #
 # A test whose checks all passed but whose process LeakSanitizer's tracer crashed in at exit
-# ("Tracer caught signal 11", a sanitizer fault seen about once in a few thousand OpenGL test
-# processes here) is run once more, and the summary says so; any other failure stands.
+# ("Tracer caught signal 11": a sanitizer fault, seen here twice in OpenGL test processes and
+# never reproduced on demand) is run once more, and the summary says so; any other failure
+# stands.
 #
 # All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
 # KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
