@@ -16,13 +16,14 @@
 #   menubar build-menubar/  the host built with its drawn menu bar attached (-DKX_MENU_BAR=ON);
 #                        runs the menu bar's tests (label menubar), the host-level one included
 #   midp2   build-midp2/ the complete MIDP 2.0 toolkit (-DKX_COMPLETE_MIDP=ON); builds only the
-#                        host library, its own tests and the existing Graphics/Image/game tests
+#                        host library, the scene writer, its own tests and the existing
+#                        Graphics/Image/game tests
 #                        (labels midp2, graphics, pictures, game; not the example) and runs those
 #
 # A test whose checks all passed but whose process LeakSanitizer's tracer crashed in at exit
-# ("Tracer caught signal 11": a sanitizer fault, seen here twice in OpenGL test processes and
-# never reproduced on demand) is run once more, and the summary says so; any other failure
-# stands.
+# ("Tracer caught signal 11": a sanitizer fault in OpenGL test processes; one corpus render
+# test hits it every time under CTest and never when started by hand) is run once more without
+# the leak scan, which could not run anyway, and the summary says so; any other failure stands.
 #
 # All builds use -Wall -Wextra -Werror. Environment knobs: KX_JOBS (parallel jobs, default 2),
 # KX_FUZZ_SMOKE_SECONDS (per target, default 5), KX_STAGES (e.g. "normal asan" to run a subset
@@ -129,13 +130,14 @@ test_stage() {
     local rc=${PIPESTATUS[0]}
     summary[$name]="$(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" | tail -n 1)"
     if [ "$rc" -ne 0 ] && only_tracer_crashes "$dir/ctest.log"; then
-        say "[$name] LeakSanitizer's own tracer crashed at the exit of passing tests (a known" \
-            "sanitizer fault, not a leak: \"Tracer caught signal 11\"); running those tests again"
-        "${prefix[@]}" ctest --test-dir "$dir" --output-on-failure --rerun-failed \
-            --timeout 900 2>&1 | tee "$dir/ctest-rerun.log"
+        say "[$name] LeakSanitizer's own tracer crashed at the exit of passing tests (a" \
+            "sanitizer fault, not a leak: \"Tracer caught signal 11\"); running those tests" \
+            "again with every other check and without the leak scan, which could not run"
+        ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "${prefix[@]}" ctest --test-dir "$dir" \
+            --output-on-failure --rerun-failed --timeout 900 2>&1 | tee "$dir/ctest-rerun.log"
         rc=${PIPESTATUS[0]}
         summary[$name]+=", then $(grep -E '^[0-9]+% tests passed' "$dir/ctest-rerun.log" |
-            tail -n 1) on the rerun after the tracer crash"
+            tail -n 1) on the rerun without the leak scan after the tracer crash"
     fi
     if [ "$rc" -ne 0 ]; then
         status[$name]="FAILED"
@@ -166,7 +168,7 @@ run_stage() {
             test_stage menubar "$root/build-menubar" -- -L '^menubar$'
         ;;
     midp2)
-        stage_targets="kxemu kx_midp2_tests kx_graphics_tests kx_pictures_tests kx_game_tests" \
+        stage_targets="kxemu kx-m3gwrite kx_midp2_tests kx_graphics_tests kx_pictures_tests kx_game_tests" \
             build_stage midp2 "$root/build-midp2" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_COMPLETE_MIDP=ON &&
             test_stage midp2 "$root/build-midp2" -- -L '^(midp2|graphics|pictures|game)$' -LE '^example$'
