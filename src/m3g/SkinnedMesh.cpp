@@ -94,9 +94,8 @@ void SkinnedMesh::adoptSkeleton() {
 
 void SkinnedMesh::addTransform(const std::shared_ptr<Node>& bone, jint weight, jint firstVertex,
                                jint numVertices) {
-    checkBoneReference(bone.get(), weight, firstVertex, numVertices, false);
-    appendEntry(bone, weight, firstVertex, numVertices, addBindPose(*bone));
-    bone->setSkinnedMeshBone();
+    const BoneReference reference{bone, weight, firstVertex, numVertices};
+    addTransforms({&reference, 1});
 }
 
 void SkinnedMesh::addTransforms(std::span<const BoneReference> references) {

@@ -100,10 +100,7 @@ TEST_P(CorpusScene, MatchesTheIndependentReader) {
         GTEST_SKIP() << "corpus folder " KX_CORPUS_DIR "/m3g not found";
     }
     const std::string file = GetParam();
-    const Json facts = Json::parse([&] {
-        const Bytes bytes = readFile(*folder + "/facts/" + file + ".json");
-        return std::string(bytes.begin(), bytes.end());
-    }());
+    const Json facts = readFacts(*folder, file);
 
     const auto roots = Loader::load(java::lang::String("/corpus/" + file));
 

@@ -40,10 +40,7 @@ TEST_P(CorpusFraming, RewrittenSceneHasTheOriginalsObjects) {
         GTEST_SKIP() << "the corpus folder " KX_CORPUS_DIR " is absent";
     }
     const std::string name = GetParam();
-    const Json facts = Json::parse([&] {
-        const Bytes text = readFile(*folder + "/facts/" + name + ".json");
-        return std::string(text.begin(), text.end());
-    }());
+    const Json facts = readFacts(*folder, name);
     const bool compressed = facts["any_section_compressed"].boolean();
     const auto written =
         rewrite(readFile(*folder + "/" + name),

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 
 namespace kxemu::m3gwrite {
 
@@ -29,10 +30,14 @@ public:
     int color(const std::string& key, unsigned fallback);
     // Exactly N numbers.
     template <std::size_t N>
-    std::array<float, N> numbers(const std::string& key, const std::array<float, N>& fallback);
+    std::array<float, N> numbers(const std::string& key, const std::array<float, N>& fallback) {
+        return values(key, fallback);
+    }
     // Exactly N 32-bit integers.
     template <std::size_t N>
-    std::array<int, N> integers(const std::string& key, const std::array<int, N>& fallback);
+    std::array<int, N> integers(const std::string& key, const std::array<int, N>& fallback) {
+        return values(key, fallback);
+    }
     // One of `names`; returns its position in the list.
     int choice(const std::string& key, std::initializer_list<const char*> names, int fallback);
     // A member that is itself an object or array (marked as read); null when absent.
@@ -53,32 +58,20 @@ private:
     // The array under `key` (null when absent), checked to hold `count` numbers, or 32-bit
     // integers when `integers` is set.
     const nlohmann::json* arrayOf(const std::string& key, std::size_t count, bool integers);
+    // The N values under `key` as T (32-bit integers checked for an integral T).
+    template <typename T, std::size_t N>
+    std::array<T, N> values(const std::string& key, const std::array<T, N>& fallback);
 };
 
-template <std::size_t N>
-std::array<float, N> JsonFields::numbers(const std::string& key,
-                                         const std::array<float, N>& fallback) {
-    const nlohmann::json* value = arrayOf(key, N, false);
+template <typename T, std::size_t N>
+std::array<T, N> JsonFields::values(const std::string& key, const std::array<T, N>& fallback) {
+    const nlohmann::json* value = arrayOf(key, N, std::is_integral_v<T>);
     if (!value) {
         return fallback;
     }
-    std::array<float, N> result{};
+    std::array<T, N> result{};
     for (std::size_t i = 0; i < N; ++i) {
-        result[i] = (*value)[i].template get<float>();
-    }
-    return result;
-}
-
-template <std::size_t N>
-std::array<int, N> JsonFields::integers(const std::string& key,
-                                        const std::array<int, N>& fallback) {
-    const nlohmann::json* value = arrayOf(key, N, true);
-    if (!value) {
-        return fallback;
-    }
-    std::array<int, N> result{};
-    for (std::size_t i = 0; i < N; ++i) {
-        result[i] = (*value)[i].template get<int>();
+        result[i] = (*value)[i].template get<T>();
     }
     return result;
 }

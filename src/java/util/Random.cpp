@@ -12,9 +12,6 @@ namespace {
 constexpr std::uint64_t kMultiplier = 0x5DEECE66DULL;
 constexpr std::uint64_t kAddend = 0xBULL;
 constexpr std::uint64_t kMask = (1ULL << 48) - 1;
-} // namespace
-
-namespace {
 
 // The fixed sequence: its next seed, and whether one was set. Steps of the 64-bit golden
 // ratio keep consecutive generators' numbers unrelated.

@@ -31,6 +31,11 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+Json readFacts(const std::string& corpusFolder, const std::string& file) {
+    const Bytes text = readFile(corpusFolder + "/facts/" + file + ".json");
+    return Json::parse(std::string(text.begin(), text.end()));
+}
+
 void addCorpusResources() {
     const auto folder = corpusM3gFolder();
     if (!folder) {

@@ -2,6 +2,7 @@
 // the test binary, reads corpus files, and makes small PNG pictures.
 #pragma once
 
+#include "m3gload/support/Json.h"
 #include "m3gload/support/SceneWriter.h"
 
 #include <optional>
@@ -14,6 +15,8 @@ void addResource(const std::string& name, Bytes bytes);
 // The corpus folder's m3g/ files; nullopt when the corpus is absent.
 std::optional<std::string> corpusM3gFolder();
 Bytes readFile(const std::string& path);
+// What the independent reader recorded of corpus file `file`: corpusFolder/facts/<file>.json.
+Json readFacts(const std::string& corpusFolder, const std::string& file);
 // Registers every corpus m3g/ file as the resource /corpus/<file name>; nothing when absent.
 void addCorpusResources();
 // A PNG picture of width x height pixels of one opaque colour.
