@@ -173,9 +173,12 @@ TEST_P(QuarnelRun, KeysAndDragsTurnTheCameraAndFirePutsItBack) {
     // Back where it started, up to the eel swimming past in front of a rock (the turn moved
     // the rocks about 65 pixels).
     EXPECT_LT(apart(reset, start), 10.0);
-    // The drag turned it as far the same way as the key did.
+    // The drag turned it about as far the same way as the key did. Script events reach the
+    // game through the window's queue, so on a slow machine the key may be seen held for a
+    // few frames more or less than 35; a drag the wrong way or at twice the rate lands more
+    // than 60 pixels off.
     EXPECT_GT(apart(dragged, reset), 30.0);
-    EXPECT_LT(apart(dragged, turned), 12.0);
+    EXPECT_LT(apart(dragged, turned), 24.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, QuarnelRun,
