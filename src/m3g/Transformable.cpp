@@ -5,6 +5,8 @@
 #include "m3g/AnimationTrack.h"
 #include "m3g/Vec4f.h"
 
+#include <algorithm>
+
 namespace javax::microedition::m3g {
 
 using java::lang::Array;
@@ -32,12 +34,14 @@ void Transformable::setTranslation(jfloat x, jfloat y, jfloat z) {
     m_tx = x;
     m_ty = y;
     m_tz = z;
+    componentsChanged();
 }
 
 void Transformable::translate(jfloat dx, jfloat dy, jfloat dz) {
     m_tx += dx;
     m_ty += dy;
     m_tz += dz;
+    componentsChanged();
 }
 
 void Transformable::getTranslation(const Array<jfloat>& out) const {
@@ -59,12 +63,14 @@ void Transformable::setScale(jfloat x, jfloat y, jfloat z) {
     m_sx = x;
     m_sy = y;
     m_sz = z;
+    componentsChanged();
 }
 
 void Transformable::scale(jfloat x, jfloat y, jfloat z) {
     m_sx *= x;
     m_sy *= y;
     m_sz *= z;
+    componentsChanged();
 }
 
 void Transformable::getScale(const Array<jfloat>& out) const {
@@ -85,16 +91,19 @@ Quat4f Transformable::rotationOf(jfloat angle, jfloat ax, jfloat ay, jfloat az) 
 
 void Transformable::setOrientation(jfloat angle, jfloat ax, jfloat ay, jfloat az) {
     m_orientation = rotationOf(angle, ax, ay, az);
+    componentsChanged();
 }
 
 void Transformable::postRotate(jfloat angle, jfloat ax, jfloat ay, jfloat az) {
     m_orientation.mul(rotationOf(angle, ax, ay, az));
+    componentsChanged();
 }
 
 void Transformable::preRotate(jfloat angle, jfloat ax, jfloat ay, jfloat az) {
     Quat4f q = rotationOf(angle, ax, ay, az);
     q.mul(m_orientation);
     m_orientation = q;
+    componentsChanged();
 }
 
 void Transformable::getOrientation(const Array<jfloat>& out) const {
@@ -105,12 +114,14 @@ void Transformable::getOrientation(const Array<jfloat>& out) const {
 void Transformable::setTransform(const std::shared_ptr<Transform>& transform) {
     if (!transform) {
         m_transform.reset();
+        componentsChanged();
         return;
     }
     if (requiresAffineTransform() && !transform->isWUnity()) {
         throw IllegalArgumentException("a node's transform needs the bottom row (0, 0, 0, 1)");
     }
     m_transform.emplace(*transform);
+    componentsChanged();
 }
 
 void Transformable::getTransform(const std::shared_ptr<Transform>& out) const {
@@ -135,17 +146,21 @@ void Transformable::getCompositeTransform(Transform& out) const {
 // The identity post-multiplied by T, R, S and M in turn, each product rounded as Transform's
 // own post-multiplications round it.
 void Transformable::getCompositeMatrix(float* out) const {
-    float factor[16];
-    Transform::scalingMatrix(1, 1, 1, out);
-    Transform::translationMatrix(m_tx, m_ty, m_tz, factor);
-    Transform::mul(out, out, factor);
-    Transform::rotationMatrix(m_orientation, factor);
-    Transform::mul(out, out, factor);
-    Transform::scalingMatrix(m_sx, m_sy, m_sz, factor);
-    Transform::mul(out, out, factor);
-    if (m_transform) {
-        Transform::mul(out, out, m_transform->data());
+    if (!m_compositeValid) {
+        float factor[16];
+        Transform::scalingMatrix(1, 1, 1, m_composite);
+        Transform::translationMatrix(m_tx, m_ty, m_tz, factor);
+        Transform::mul(m_composite, m_composite, factor);
+        Transform::rotationMatrix(m_orientation, factor);
+        Transform::mul(m_composite, m_composite, factor);
+        Transform::scalingMatrix(m_sx, m_sy, m_sz, factor);
+        Transform::mul(m_composite, m_composite, factor);
+        if (m_transform) {
+            Transform::mul(m_composite, m_composite, m_transform->data());
+        }
+        m_compositeValid = true;
     }
+    std::copy_n(m_composite, 16, out);
 }
 
 void Transformable::copyComponents(const Transformable& source) {
@@ -179,6 +194,7 @@ void Transformable::updateProperty(jint property, std::span<const float> value) 
         }
         m_orientation = Quat4f(value[0], value[1], value[2], value[3]);
         m_orientation.normalize();
+        componentsChanged();
         break;
     default:
         Object3D::updateProperty(property, value);

@@ -34,7 +34,10 @@ public:
     // Host side.
     void setTranslation(const Vec4f& t);
     void getTranslation(Vec4f& out) const;
-    void setOrientation(const Quat4f& q) { m_orientation = q; }
+    void setOrientation(const Quat4f& q) {
+        m_orientation = q;
+        componentsChanged();
+    }
     const Quat4f& getOrientation() const { return m_orientation; }
     void getCompositeTransform(Transform& out) const;
     // The same composite column-major into out[0..15], without allocating a Transform's
@@ -55,6 +58,12 @@ private:
     Quat4f m_orientation{0, 0, 0, 1};
     float m_sx = 1, m_sy = 1, m_sz = 1;
     float m_tx = 0, m_ty = 0, m_tz = 0;
+    // The composite of the components above, kept until one of them changes: most objects
+    // stand still while every frame asks for it.
+    mutable float m_composite[16] = {};
+    mutable bool m_compositeValid = false;
+
+    void componentsChanged() { m_compositeValid = false; }
 
     Quat4f rotationOf(jfloat angle, jfloat ax, jfloat ay, jfloat az) const;
 };

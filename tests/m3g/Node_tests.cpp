@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace javax::microedition::m3g;
 using java::lang::Array;
@@ -71,6 +72,59 @@ TEST(Transformable, CompositeIsTranslateRotateScaleMatrix) {
     node->getCompositeTransform(c);
     EXPECT_THAT(transformPoint(*c, {0, 0, 0, 1}),
                 Pointwise(FloatNear(1e-6f), std::vector<float>{0, 0, 5, 1}));
+}
+
+// The composite is kept between frames, so every way of changing a component must be seen
+// by the next read.
+TEST(Transformable, CompositeFollowsEveryChangeOfAComponent) {
+    const float h = std::sqrt(0.5f);
+    const float translation[3] = {0, 0, 5};
+    const float uniformScale[1] = {2};
+    const float quarterTurnZ[4] = {0, 0, h, h};
+    struct Case {
+        const char* change;
+        std::function<void(Group&)> apply;
+        std::vector<float> imageOfX; // where (1, 0, 0) ends up
+    };
+    const std::vector<Case> cases = {
+        {"setTranslation", [](Group& n) { n.setTranslation(0, 0, 5); }, {1, 0, 5}},
+        {"translate", [](Group& n) { n.translate(1, 0, 0); }, {2, 0, 0}},
+        {"setScale", [](Group& n) { n.setScale(2, 2, 2); }, {2, 0, 0}},
+        {"scale", [](Group& n) { n.scale(3, 1, 1); }, {3, 0, 0}},
+        {"setOrientation", [](Group& n) { n.setOrientation(90, 0, 0, 1); }, {0, 1, 0}},
+        {"setOrientation(Quat4f)",
+         [h](Group& n) { n.setOrientation(Quat4f(0, 0, h, h)); },
+         {0, 1, 0}},
+        {"postRotate", [](Group& n) { n.postRotate(90, 0, 0, 1); }, {0, 1, 0}},
+        {"preRotate", [](Group& n) { n.preRotate(90, 0, 0, 1); }, {0, 1, 0}},
+        {"setTransform",
+         [](Group& n) {
+             auto m = std::make_shared<Transform>();
+             m->postTranslate(0, 1, 0);
+             n.setTransform(m);
+         },
+         {1, 1, 0}},
+        {"animated translation",
+         [&](Group& n) { n.updateProperty(AnimationTrack::TRANSLATION, translation); },
+         {1, 0, 5}},
+        {"animated scale",
+         [&](Group& n) { n.updateProperty(AnimationTrack::SCALE, uniformScale); },
+         {2, 0, 0}},
+        {"animated orientation",
+         [&](Group& n) { n.updateProperty(AnimationTrack::ORIENTATION, quarterTurnZ); },
+         {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Group node;
+        Transform composite;
+        node.getCompositeTransform(composite);
+        c.apply(node);
+        node.getCompositeTransform(composite);
+        EXPECT_THAT(transformPoint(composite, {1, 0, 0, 1}),
+                    Pointwise(FloatNear(1e-6f),
+                              std::vector<float>{c.imageOfX[0], c.imageOfX[1], c.imageOfX[2], 1}))
+            << c.change;
+    }
 }
 
 TEST(Node, AlphaFactorChecksAndAnimatedProperties) {

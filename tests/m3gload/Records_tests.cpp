@@ -154,6 +154,13 @@ TEST(LoaderRecords, KeyframeSequenceChecks) {
     // The sequence is made (and checked) before the encoding is.
     EXPECT_THAT(loadFailure({keyframeSequence(KeyframeSequence::SLERP, 3, 3, {{0, {1, 2, 3}}})}),
                 testing::StartsWith("Load error java.lang.IllegalArgumentException"));
+    // Keyframe values are read a keyframe at a time; a bad float inside one fails the load.
+    FieldWriter data;
+    data.object3D().byte(KeyframeSequence::LINEAR).byte(KeyframeSequence::LOOP).byte(0);
+    data.int32(100).int32(0).int32(1).int32(3).int32(2);
+    data.int32(0).float32(1.0f).float32(2.0f).float32(3.0f);
+    data.int32(50).float32(4.0f).int32(0x7FC00000).float32(6.0f);
+    EXPECT_EQ(loadFailure({record(KEYFRAME_SEQUENCE, data)}), "Malformed float.");
 }
 
 TEST(LoaderRecords, AnimationControllerAndTrackAttachToTheirTarget) {

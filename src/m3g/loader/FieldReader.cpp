@@ -59,8 +59,9 @@ std::int64_t FieldReader::readUInt32() {
     return sumOfFour();
 }
 
-jfloat FieldReader::readFloat32() {
-    const auto bits = static_cast<std::uint32_t>(readInt32());
+namespace {
+
+jfloat checkedFloat(std::uint32_t bits) {
     const std::uint32_t exponent = bits & 0x7F800000u;
     const std::uint32_t fraction = bits & 0x007FFFFFu;
     // Infinities, NaN, -0.0 and denormals never come from a well-formed file.
@@ -68,6 +69,29 @@ jfloat FieldReader::readFloat32() {
         throw IOException("Malformed float.");
     }
     return std::bit_cast<jfloat>(bits);
+}
+
+} // namespace
+
+jfloat FieldReader::readFloat32() {
+    return checkedFloat(static_cast<std::uint32_t>(readInt32()));
+}
+
+void FieldReader::readFloats(std::span<jfloat> out) {
+    const auto bytes = 4 * static_cast<std::int64_t>(out.size());
+    if (!hasBytes(bytes)) {
+        for (jfloat& value : out) {
+            value = readFloat32();
+        }
+        return;
+    }
+    const std::uint8_t* p = m_data.data() + m_position;
+    for (jfloat& value : out) {
+        value = checkedFloat(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
+                             std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+        p += 4;
+    }
+    m_position += bytes;
 }
 
 jint FieldReader::readRGB() {
@@ -112,9 +136,7 @@ String FieldReader::readString() {
 
 std::shared_ptr<Transform> FieldReader::readMatrix() {
     Array<jfloat> rowMajor(16);
-    for (jfloat& value : rowMajor) {
-        value = readFloat32();
-    }
+    readFloats(rowMajor);
     auto transform = std::make_shared<Transform>();
     transform->set(rowMajor);
     return transform;

@@ -52,13 +52,13 @@ std::shared_ptr<Object3D> RecordReader::readAnimationTrack() {
 void RecordReader::readKeyframeValues(jint encoding, const std::vector<jfloat>& bias,
                                       const std::vector<jfloat>& scale,
                                       const Array<jfloat>& values) {
+    if (encoding == FLOATS) {
+        m_in.readFloats(values);
+        return;
+    }
     const jint components = values.length();
     for (jint c = 0; c < components; ++c) {
         const auto k = static_cast<std::size_t>(c);
-        if (encoding == FLOATS) {
-            values[c] = m_in.readFloat32();
-            continue;
-        }
         // Each step rounds to single precision, as the format's quantisation is defined.
         const jfloat quantised =
             static_cast<jfloat>(encoding == BYTES ? m_in.readByte() : m_in.readUInt16());
@@ -95,9 +95,7 @@ std::shared_ptr<Object3D> RecordReader::readKeyframeSequence() {
     if (encoding != FLOATS) {
         for (std::vector<jfloat>* vector : {&bias, &scale}) {
             vector->resize(static_cast<std::size_t>(components));
-            for (jfloat& value : *vector) {
-                value = m_in.readFloat32();
-            }
+            m_in.readFloats(*vector);
         }
     }
     // One array for every keyframe's values: the sequence keeps a copy of each.

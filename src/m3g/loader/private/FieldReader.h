@@ -37,6 +37,8 @@ public:
     // The four bytes as an unsigned value (negative only when the data ended early).
     std::int64_t readUInt32();
     jfloat readFloat32();
+    // out.size() Float32 fields in a row: keyframes and vertex data come in long runs.
+    void readFloats(std::span<jfloat> out);
     jint readRGB();
     jint readRGBA();
     java::lang::String readString();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace javax::microedition::m3g {
@@ -73,12 +74,27 @@ private:
     template <class T> std::shared_ptr<T> readReference() {
         const std::int64_t index = m_in.readUInt32();
         std::shared_ptr<Object3D> object = m_objects.resolve(index);
-        auto typed = std::dynamic_pointer_cast<T>(object);
-        if (object && !typed) {
+        if (object && !isA<T>(*object)) {
             throw java::lang::ClassCastException("reference " + java::lang::String::valueOf(index) +
                                                  " names an object of another class");
         }
-        return typed;
+        return std::static_pointer_cast<T>(std::move(object));
+    }
+    // dynamic_cast compares class names along the hierarchy, which costs more than reading a
+    // reference. A file names objects of a few classes through each reference type (a
+    // skinned mesh's thousands of bone references name groups), so the last class accepted
+    // as a T is remembered.
+    template <class T> static bool isA(const Object3D& object) {
+        thread_local const std::type_info* accepted = nullptr;
+        const std::type_info& type = typeid(object);
+        if (&type == accepted) {
+            return true;
+        }
+        if (dynamic_cast<const T*>(&object) == nullptr) {
+            return false;
+        }
+        accepted = &type;
+        return true;
     }
     std::array<jfloat, 3> readFloat3();
 
