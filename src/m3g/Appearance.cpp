@@ -108,13 +108,21 @@ jint Appearance::getSortKey() const {
     return key;
 }
 
+// Runs for every appearance of a scene at every animate(): the components are visited in
+// place rather than gathered into a list first.
 jint Appearance::applyAnimation(jint worldTime) {
     jint validity = Object3D::applyAnimation(worldTime);
-    std::vector<std::shared_ptr<Object3D>> components;
-    collectReferences(components);
-    const auto ownTracks = static_cast<std::size_t>(getAnimationTrackCount());
-    for (std::size_t i = ownTracks; i < components.size(); ++i) {
-        validity = std::min(validity, components[i]->applyAnimation(worldTime));
+    Object3D* const components[] = {m_compositing.get(), m_fog.get(), m_polygonMode.get(),
+                                    m_material.get()};
+    for (Object3D* component : components) {
+        if (component) {
+            validity = std::min(validity, component->applyAnimation(worldTime));
+        }
+    }
+    for (const auto& texture : m_textures) {
+        if (texture) {
+            validity = std::min(validity, texture->applyAnimation(worldTime));
+        }
     }
     return validity;
 }

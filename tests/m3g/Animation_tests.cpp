@@ -4,6 +4,7 @@
 #include "m3g/AnimationTrack.h"
 #include "m3g/Group.h"
 #include "m3g/KeyframeSequence.h"
+#include "support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,44 @@ TEST(Object3D, ReferencesAndFind) {
     EXPECT_EQ(group->find(4), controller);
     child->setUserID(2);
     EXPECT_EQ(group->find(0), nullptr);
+}
+
+// A scene's appearances are shared objects hanging off its meshes; animating the scene reaches
+// the material, the fog and each texture of every appearance.
+TEST(AnimationBlend, AnimationReachesEveryComponentOfAMeshsAppearance) {
+    const auto controller = std::make_shared<AnimationController>();
+    const auto track = [&](jint property, jint components, float from, float to, jint end) {
+        auto t = std::make_shared<AnimationTrack>(
+            sequence(KeyframeSequence::LINEAR, components,
+                     {{0, std::vector<float>(static_cast<std::size_t>(components), from)},
+                      {end, std::vector<float>(static_cast<std::size_t>(components), to)}},
+                     end),
+            property);
+        t->setController(controller);
+        return t;
+    };
+    auto material = std::make_shared<Material>();
+    material->addAnimationTrack(track(AnimationTrack::SHININESS, 1, 0, 100, 100));
+    auto fog = std::make_shared<Fog>();
+    fog->addAnimationTrack(track(AnimationTrack::DENSITY, 1, 0, 2, 100));
+    auto texture = std::make_shared<Texture2D>(std::make_shared<Image2D>(Image2D::RGB, 4, 4));
+    texture->addAnimationTrack(track(AnimationTrack::TRANSLATION, 3, 0, 8, 100));
+    auto appearance = std::make_shared<Appearance>();
+    appearance->setMaterial(material);
+    appearance->setFog(fog);
+    appearance->setTexture(1, texture);
+    auto world = std::make_shared<Group>();
+    world->addChild(m3gtest::quad(appearance));
+
+    EXPECT_EQ(world->animate(50), 1);
+    EXPECT_FLOAT_EQ(material->getShininess(), 50);
+    EXPECT_FLOAT_EQ(fog->getDensity(), 1);
+    Array<jfloat> translation(3);
+    texture->getTranslation(translation);
+    EXPECT_FLOAT_EQ(translation[2], 4);
+    // Past the last keyframe every sample holds for good.
+    EXPECT_EQ(world->animate(150), 0x7FFFFFFF);
+    EXPECT_FLOAT_EQ(material->getShininess(), 100);
 }
 
 } // namespace
