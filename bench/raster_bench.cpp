@@ -36,6 +36,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -228,6 +229,10 @@ void BM_FrameOpenGl(benchmark::State& state) {
         state.SkipWithError("the SE-S700 bitmap fonts under fonts/KorvexEmuFonts did not load");
         return;
     }
+    // The -3d window leaves llvmpipe its rasterizer threads, one per core by default; the
+    // offscreen helper turns them off (for the ThreadSanitizer tests) unless this is set first.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
     kxemu::platform::gl::OffscreenContext context(kWidth, kHeight);
     if (!context.ok()) {
         state.SkipWithError(context.error().c_str());
