@@ -13,6 +13,25 @@ using java::io::IOException;
 using java::lang::Array;
 using java::lang::String;
 
+namespace {
+
+std::uint32_t little32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+jfloat checkedFloat(std::uint32_t bits) {
+    const std::uint32_t exponent = bits & 0x7F800000u;
+    const std::uint32_t fraction = bits & 0x007FFFFFu;
+    // Infinities, NaN, -0.0 and denormals never come from a well-formed file.
+    if (exponent == 0x7F800000u || bits == 0x80000000u || (exponent == 0 && fraction != 0)) {
+        throw IOException("Malformed float.");
+    }
+    return std::bit_cast<jfloat>(bits);
+}
+
+} // namespace
+
 String FieldReader::inFile(const char* message) const {
     const String tag = "[" + m_fileName + "].";
     return *message ? String(message) + " " + tag : tag;
@@ -41,8 +60,7 @@ std::int64_t FieldReader::sumOfFour() {
     if (hasBytes(4)) {
         const std::uint8_t* p = m_data.data() + m_position;
         m_position += 4;
-        return std::int64_t{p[0]} | std::int64_t{p[1]} << 8 | std::int64_t{p[2]} << 16 |
-               std::int64_t{p[3]} << 24;
+        return std::int64_t{little32(p)};
     }
     std::int64_t sum = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -59,20 +77,6 @@ std::int64_t FieldReader::readUInt32() {
     return sumOfFour();
 }
 
-namespace {
-
-jfloat checkedFloat(std::uint32_t bits) {
-    const std::uint32_t exponent = bits & 0x7F800000u;
-    const std::uint32_t fraction = bits & 0x007FFFFFu;
-    // Infinities, NaN, -0.0 and denormals never come from a well-formed file.
-    if (exponent == 0x7F800000u || bits == 0x80000000u || (exponent == 0 && fraction != 0)) {
-        throw IOException("Malformed float.");
-    }
-    return std::bit_cast<jfloat>(bits);
-}
-
-} // namespace
-
 jfloat FieldReader::readFloat32() {
     return checkedFloat(static_cast<std::uint32_t>(readInt32()));
 }
@@ -87,8 +91,7 @@ void FieldReader::readFloats(std::span<jfloat> out) {
     }
     const std::uint8_t* p = m_data.data() + m_position;
     for (jfloat& value : out) {
-        value = checkedFloat(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                             std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+        value = checkedFloat(little32(p));
         p += 4;
     }
     m_position += bytes;
