@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace kxemu {
 
@@ -14,6 +15,15 @@ using java::lang::Array;
 using java::lang::String;
 
 namespace {
+
+// A decimal int, negative or not; none when the text is not one.
+std::optional<jint> parseWhole(const String& text) {
+    try {
+        return java::lang::Integer::parseInt(text);
+    } catch (const java::lang::NumberFormatException&) {
+        return std::nullopt;
+    }
+}
 
 // The option values of one pass: each take advances the index onto the value it reads.
 class OptionCursor {
@@ -38,12 +48,11 @@ public:
         if (!takeText(text)) {
             return false;
         }
-        try {
-            value = java::lang::Integer::parseInt(text);
-            return true;
-        } catch (const java::lang::NumberFormatException&) {
-            return false;
+        const std::optional<jint> number = parseWhole(text);
+        if (number) {
+            value = *number;
         }
+        return number.has_value();
     }
 
 private:
@@ -67,25 +76,6 @@ void applyKeymap(const String& id) {
 }
 
 const char* const kManifestPath = "META-INF/MANIFEST.MF";
-
-// A decimal int of 1 or more.
-bool isPositiveCount(const String& text) {
-    try {
-        return java::lang::Integer::parseInt(text) > 0;
-    } catch (const java::lang::NumberFormatException&) {
-        return false;
-    }
-}
-
-// A decimal int, negative or not.
-bool isWholeNumber(const String& text) {
-    try {
-        java::lang::Integer::parseInt(text);
-        return true;
-    } catch (const java::lang::NumberFormatException&) {
-        return false;
-    }
-}
 
 // Says what an option wants instead of `value` (null: the value is missing) and returns false;
 // the start then ends with status 1.
@@ -218,8 +208,9 @@ bool Launch::scanOptions(const Array<String>& args) {
         // script was mistyped would otherwise go on for ever.
         if (option.at("-frames")) {
             const bool given = option.takeText(text);
-            if (given && isPositiveCount(text)) {
-                Emulator::emuMaxFrames = java::lang::Integer::parseInt(text);
+            const std::optional<jint> frames = given ? parseWhole(text) : std::nullopt;
+            if (frames && *frames > 0) {
+                Emulator::emuMaxFrames = *frames;
             } else {
                 usable =
                     refuse("-frames", "a number of frames of 1 or more", given ? text : String());
@@ -237,8 +228,9 @@ bool Launch::scanOptions(const Array<String>& args) {
         }
         if (option.at("-seed")) {
             const bool given = option.takeText(text);
-            if (given && isWholeNumber(text)) {
-                java::util::Random::emuUseSeedSequence(java::lang::Integer::parseInt(text));
+            const std::optional<jint> seed = given ? parseWhole(text) : std::nullopt;
+            if (seed) {
+                java::util::Random::emuUseSeedSequence(*seed);
             } else {
                 usable = refuse("-seed", "a whole number", given ? text : String());
             }

@@ -29,22 +29,26 @@ bool isInt32(const nlohmann::json& value) {
 
 } // namespace
 
-const nlohmann::json* JsonFields::arrayOf(const std::string& key, std::size_t count,
-                                          bool integers) {
+const nlohmann::json* JsonFields::checked(const std::string& key,
+                                          const std::function<bool(const nlohmann::json&)>& fits,
+                                          const std::string& what) {
     const nlohmann::json* value = find(key);
-    if (!value) {
-        return nullptr;
-    }
-    const bool fits =
-        value->is_array() && value->size() == count &&
-        std::all_of(value->begin(), value->end(), [integers](const nlohmann::json& item) {
-            return integers ? isInt32(item) : item.is_number();
-        });
-    if (!fits) {
-        throw ToolError(whereOf(key) + ": needs an array of " + std::to_string(count) +
-                        (integers ? " integers" : " numbers"));
+    if (value && !fits(*value)) {
+        throw ToolError(whereOf(key) + ": needs " + what);
     }
     return value;
+}
+
+const nlohmann::json* JsonFields::arrayOf(const std::string& key, std::size_t count,
+                                          bool integers) {
+    const auto fits = [count, integers](const nlohmann::json& value) {
+        return value.is_array() && value.size() == count &&
+               std::all_of(value.begin(), value.end(), [integers](const nlohmann::json& item) {
+                   return integers ? isInt32(item) : item.is_number();
+               });
+    };
+    return checked(key, fits,
+                   "an array of " + std::to_string(count) + (integers ? " integers" : " numbers"));
 }
 
 std::string JsonFields::whereOf(const std::string& key) const {
@@ -56,14 +60,9 @@ ToolError JsonFields::error(const std::string& message) const {
 }
 
 double JsonFields::number(const std::string& key, double fallback) {
-    const nlohmann::json* value = find(key);
-    if (!value) {
-        return fallback;
-    }
-    if (!value->is_number()) {
-        throw ToolError(whereOf(key) + ": needs a number");
-    }
-    return value->get<double>();
+    const nlohmann::json* value = checked(
+        key, [](const nlohmann::json& v) { return v.is_number(); }, "a number");
+    return value ? value->get<double>() : fallback;
 }
 
 double JsonFields::numberIn(const std::string& key, double fallback, double low, double high) {
@@ -77,36 +76,20 @@ double JsonFields::numberIn(const std::string& key, double fallback, double low,
 }
 
 int JsonFields::integer(const std::string& key, int fallback) {
-    const nlohmann::json* value = find(key);
-    if (!value) {
-        return fallback;
-    }
-    if (!isInt32(*value)) {
-        throw ToolError(whereOf(key) + ": needs a 32-bit integer");
-    }
-    return value->get<int>();
+    const nlohmann::json* value = checked(key, isInt32, "a 32-bit integer");
+    return value ? value->get<int>() : fallback;
 }
 
 bool JsonFields::flag(const std::string& key, bool fallback) {
-    const nlohmann::json* value = find(key);
-    if (!value) {
-        return fallback;
-    }
-    if (!value->is_boolean()) {
-        throw ToolError(whereOf(key) + ": needs true or false");
-    }
-    return value->get<bool>();
+    const nlohmann::json* value = checked(
+        key, [](const nlohmann::json& v) { return v.is_boolean(); }, "true or false");
+    return value ? value->get<bool>() : fallback;
 }
 
 std::string JsonFields::text(const std::string& key, const std::string& fallback) {
-    const nlohmann::json* value = find(key);
-    if (!value) {
-        return fallback;
-    }
-    if (!value->is_string()) {
-        throw ToolError(whereOf(key) + ": needs a string");
-    }
-    return value->get<std::string>();
+    const nlohmann::json* value = checked(
+        key, [](const nlohmann::json& v) { return v.is_string(); }, "a string");
+    return value ? value->get<std::string>() : fallback;
 }
 
 int JsonFields::color(const std::string& key, unsigned fallback) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +56,11 @@ private:
     std::set<std::string> m_read;
 
     const nlohmann::json* find(const std::string& key);
+    // The value under `key` (null when absent); one that fails `fits` raises
+    // "<where>.<key>: needs <what>".
+    const nlohmann::json* checked(const std::string& key,
+                                  const std::function<bool(const nlohmann::json&)>& fits,
+                                  const std::string& what);
     // The array under `key` (null when absent), checked to hold `count` numbers, or 32-bit
     // integers when `integers` is set.
     const nlohmann::json* arrayOf(const std::string& key, std::size_t count, bool integers);
