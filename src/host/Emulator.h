@@ -252,6 +252,9 @@ private:
     // OpenGL mode (emulator thread): the drawable, the start of GLMaster and, when it
     // started, the OpenGL renderer behind the screen Graphics; otherwise software goes on.
     void startOpenGl();
+    // OpenGL mode (window thread, while the window loads the OpenGL driver): the sound
+    // system starts on a thread of its own.
+    static void startSoundBesideOpenGl();
     // Each main-loop turn: a frame handed over is shown; a close request ends the run.
     void openGlStep();
     // Runs the frame's queued drawing, counts and automates the frame, shows it and starts

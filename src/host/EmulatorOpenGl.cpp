@@ -12,14 +12,12 @@
 
 namespace kxemu {
 
-void Emulator::startOpenGl() {
-    if (!GLMaster::enabled) {
-        return;
-    }
-    // This thread shows every frame in OpenGL mode, so the work a game's first callSerially
-    // task gives it delays the first frame, and the slowest is the sound's start (the audio
-    // device and the synthesizer's sound font). Started now on a thread of its own, it runs
-    // while the OpenGL driver starts here; a game that asks for sound sooner waits for it.
+// The emulator thread shows every frame in OpenGL mode, so the work a game's first
+// callSerially task gives it delays the first frame, and the slowest is the sound's start (the
+// audio device and the synthesizer's sound font). Started on a thread of its own while the
+// window loads the OpenGL driver, the two share the machine's cores; a game that asks for
+// sound sooner waits for it.
+void Emulator::startSoundBesideOpenGl() {
     std::thread([] {
         try {
             javax::microedition::media::Manager::emuAudioSystem();
@@ -27,6 +25,12 @@ void Emulator::startOpenGl() {
             // Nothing is kept: the game's own first use of sound tries again and reports it.
         }
     }).detach();
+}
+
+void Emulator::startOpenGl() {
+    if (!GLMaster::enabled) {
+        return;
+    }
     GLMaster::display = m_window->glDisplay();
     // Sized and shown without a frame: the game's first frame is frame 1 in both modes, so
     // input scripts and screenshots by frame number meet the same moments.

@@ -91,7 +91,7 @@ void Emulator::onWindowThread(std::function<void()> task) {
 void Emulator::openWindow() {
     std::string error;
     if (GLMaster::enabled) {
-        m_window->useOpenGl();
+        m_window->useOpenGl([] { startSoundBesideOpenGl(); });
     }
     if (!m_window->open(emuHeadless, error)) {
         throw java::lang::IllegalStateException("no window could be opened: " + String(error));

@@ -22,7 +22,7 @@ class SdlGlDisplayTest : public testing::Test {
 protected:
     void SetUp() override {
         GLMaster::emuResetState();
-        m_window.useOpenGl();
+        m_window.useOpenGl({});
         std::string error;
         ASSERT_TRUE(m_window.open(true, error)) << error;
         m_display = m_window.glDisplay();

@@ -1,5 +1,6 @@
 // The SDL window's placement: after each resize the window sits in the middle of its display,
-// and one taller than the display keeps its top edge on it.
+// and one taller than the display keeps its top edge on it; and when, in OpenGL mode, the work
+// that runs beside the driver load starts.
 #include "platform/window/private/SdlWindow.h"
 
 #include <SDL.h>
@@ -42,4 +43,25 @@ TEST(SdlWindow, ResizedWindowIsCentredOnItsDisplay) {
             EXPECT_EQ(y, bounds.y) << size.width << "x" << size.height;
         }
     }
+}
+
+// In OpenGL mode the sound starts beside the driver load from this hook. Its own SDL start must
+// not race the window's, so the hook runs once, with SDL's video up and before the window (and
+// with it the OpenGL driver) is made.
+TEST(SdlWindow, WorkBesideTheOpenGlDriverLoadRunsOnceBetweenSdlStartAndWindow) {
+    SdlWindow window;
+    int calls = 0;
+    Uint32 videoUp = 0;
+    bool windowMade = true;
+    window.useOpenGl([&] {
+        ++calls;
+        videoUp = SDL_WasInit(SDL_INIT_VIDEO);
+        windowMade = SDL_GetWindowFromID(1) != nullptr;
+    });
+    std::string error;
+    ASSERT_TRUE(window.open(true, error)) << error;
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(videoUp, 0u);
+    EXPECT_FALSE(windowMade);
+    EXPECT_NE(SDL_GetWindowFromID(1), nullptr);
 }

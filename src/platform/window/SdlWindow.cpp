@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <utility>
 
 namespace kxemu::platform {
 
@@ -116,6 +117,9 @@ bool SdlWindow::open(bool headless, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         flags |= SDL_WINDOW_OPENGL;
+        if (m_whileDriverLoads) {
+            std::exchange(m_whileDriverLoads, nullptr)();
+        }
     }
     m_window = SDL_CreateWindow("KorvexEmu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240,
                                 320, flags);

@@ -76,7 +76,14 @@ public:
     // desktop cannot give us a window.
     virtual bool open(bool headless, std::string& error) = 0;
     // Before open: make the drawing area able to carry an OpenGL drawable (OpenGL mode).
-    virtual void useOpenGl() {}
+    // `whileDriverLoads` runs on the opening thread once the toolkit is up, just before the
+    // OpenGL driver loads (a tenth of a second and more for Mesa), so that work for other
+    // threads can start beside the load without racing the toolkit's own start.
+    virtual void useOpenGl(std::function<void()> whileDriverLoads) {
+        if (whileDriverLoads) {
+            whileDriverLoads();
+        }
+    }
     // The OpenGL drawable of the drawing area, after open with useOpenGl; null when this
     // window cannot carry one.
     virtual std::shared_ptr<GlDisplay> glDisplay() { return nullptr; }

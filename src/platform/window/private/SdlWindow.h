@@ -33,7 +33,10 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool open(bool headless, std::string& error) override;
-    void useOpenGl() override { m_openGl = true; }
+    void useOpenGl(std::function<void()> whileDriverLoads) override {
+        m_openGl = true;
+        m_whileDriverLoads = std::move(whileDriverLoads);
+    }
     std::shared_ptr<GlDisplay> glDisplay() override;
 
     void setTitle(const std::string& utf8) override;
@@ -84,6 +87,7 @@ private:
     // OpenGL mode: the window is an OpenGL window and, once its context exists, the drawable
     // shows the frames instead of the presenters.
     bool m_openGl = false;
+    std::function<void()> m_whileDriverLoads;
     // Why the window could not be made an OpenGL window (empty when it is one).
     std::string m_openGlError;
     std::shared_ptr<SdlGlDisplay> m_gl;
