@@ -80,6 +80,7 @@ bool HiddenContext::begin(int width, int height) {
     if (!m_error.empty()) {
         return false; // a failed context is not tried again every frame
     }
+    settlePendingState();
     m_previousWindow = SDL_GL_GetCurrentWindow();
     m_previousContext = SDL_GL_GetCurrentContext();
     if (m_context == nullptr) {
@@ -96,6 +97,7 @@ bool HiddenContext::begin(int width, int height) {
 }
 
 void HiddenContext::end() {
+    settlePendingState();
     if (m_previousContext != m_context) {
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_previousWindow), m_previousContext);
     }

@@ -38,6 +38,7 @@ OffscreenContext::OffscreenContext(int width, int height) {
         fail("creating the offscreen window");
         return;
     }
+    settlePendingState(); // for the context current until now
     m_context = SDL_GL_CreateContext(static_cast<SDL_Window*>(m_window));
     if (m_context == nullptr) {
         fail("creating the OpenGL context");
@@ -54,6 +55,7 @@ OffscreenContext::OffscreenContext(int width, int height) {
 
 OffscreenContext::~OffscreenContext() {
     if (m_context != nullptr) {
+        settlePendingState();
         SDL_GL_DeleteContext(m_context);
     }
     if (m_window != nullptr) {

@@ -43,6 +43,7 @@ bool SdlGlDisplay::create(std::string& error) {
                 (m_windowError.empty() ? std::string("not opened for it") : m_windowError);
         return false;
     }
+    gl::settlePendingState(); // for the context current until now
     m_context = SDL_GL_CreateContext(m_window);
     if (m_context == nullptr) {
         error = std::string("no OpenGL context: ") + SDL_GetError();
@@ -65,6 +66,7 @@ void SdlGlDisplay::destroy() {
     if (m_context == nullptr) {
         return;
     }
+    gl::settlePendingState();
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
     m_context = nullptr;

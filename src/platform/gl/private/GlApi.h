@@ -7,7 +7,8 @@
 //   - realApi() points at libGL's (and libGLU's) exported entry points. libGL is the GLVND
 //     dispatcher, which forwards each call to the context current on the calling thread,
 //     whether SDL made it through GLX or EGL; nothing has to be loaded per context, and no
-//     entry point is ever null.
+//     entry point is ever null. Blending switches wait for the next draw (settlePendingState()
+//     makes them before a context change).
 //   - api() is the table in use: realApi() unless a test installed another one with setApi()
 //     or, usually, with a RecordingGl (RecordingGl.h), which installs itself for its lifetime.
 //   - Like the OpenGL context itself, the current table belongs to the one thread that draws;
@@ -30,7 +31,12 @@ struct Api {
 const Api& api();
 // Makes `table` the current table (it must outlive its use) and returns the previous one.
 const Api& setApi(const Api& table);
-// libGL's and libGLU's entry points.
+// libGL's and libGLU's entry points. glEnable/glDisable(GL_BLEND) are held back until the
+// next call that draws or reads state, so that blending switched off and on between two draws
+// costs the driver nothing.
 const Api& realApi();
+// Makes a held-back blend switch now. Called before the thread's current context changes:
+// the switch belongs to the context it was asked of.
+void settlePendingState();
 
 } // namespace kxemu::platform::gl
