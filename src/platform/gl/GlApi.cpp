@@ -34,11 +34,9 @@ void disableCapability(GLenum cap) {
 }
 
 // An entry point that draws or reads state: the held-back blend switch is made first.
-template <auto entry>
-struct Settled;
+template <auto entry> struct Settled;
 
-template <typename R, typename... Args, R (*entry)(Args...)>
-struct Settled<entry> {
+template <typename R, typename... Args, R (*entry)(Args...)> struct Settled<entry> {
     static R call(Args... args) {
         settlePendingState();
         return entry(args...);
