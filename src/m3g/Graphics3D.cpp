@@ -340,6 +340,12 @@ void Graphics3D::clear(const std::shared_ptr<Background>& background) {
 }
 
 void Graphics3D::clearOnGlThread(const std::shared_ptr<Background>& background) {
+    // The colour clear is scissored to the visible part of the viewport.
+    if (!background || background->isColorClearEnabled()) {
+        m_pixels->beforeDrawing(m_trueSrcX, m_trueSrcY, m_trueWidth, m_trueHeight);
+    } else {
+        m_pixels->beforeDrawing(0, 0, 0, 0);
+    }
     applyViewportAndDepthRange();
     if (background) {
         background->apply(m_viewportWidth, m_viewportHeight, m_targetFormat);
@@ -427,6 +433,7 @@ void Graphics3D::render(VertexBuffer& vertices, IndexBuffer& triangles,
         return;
     }
     const gl::Api& g = gl::api();
+    m_pixels->beforeDrawing(0, 0, 0, 0);
     applyViewportAndDepthRange();
     applyLights(scope);
     m_camera->applyProjection();
@@ -506,6 +513,7 @@ void Graphics3D::render(const std::shared_ptr<World>& world) {
 
 void Graphics3D::renderQueued(const Node& root, Node& start, const float* toStart,
                               Graphics3D* lightTarget) {
+    m_pixels->beforeDrawing(0, 0, 0, 0); // sprites draw themselves, not through render()
     try {
         m_renderQueue.begin(&root, lightTarget);
         start.setupRender(toStart, nullptr, m_renderQueue);

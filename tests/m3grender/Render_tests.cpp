@@ -323,6 +323,45 @@ TEST_F(RenderTest, SoftwareModeHonoursClipAndTranslation) {
     }
 }
 
+// The raster's pixels go into the frame buffer only before the first draw that does not paint
+// over all of them: what nothing covers must still show the raster afterwards.
+TEST_F(RenderTest, SoftwareModeKeepsTheRasterWhereNothingWasDrawn) {
+    GLMaster::enabled = false;
+    const std::uint32_t green = 0xFF00FF00u;
+    const auto red = argb(255, 0, 0);
+    auto sprite =
+        std::make_shared<Sprite3D>(true, rgbImage(1, 1, {red}), std::make_shared<Appearance>());
+    // In a group: a node rendered on its own is drawn without its own transformation.
+    auto mesh = std::make_shared<Group>();
+    mesh->addChild(halfQuad(quadBuffer(false, false), std::make_shared<Appearance>()));
+    auto noColourClear = std::make_shared<Background>();
+    noColourClear->setColorClearEnable(false);
+    struct Case {
+        const char* what;
+        std::shared_ptr<Node> node;
+        std::shared_ptr<Background> clear; // none: no clear at all
+        std::uint32_t middle;
+    };
+    for (const Case& c :
+         {Case{"sprite", sprite, nullptr, red}, Case{"mesh", mesh, nullptr, argb(255, 255, 255)},
+          Case{"mesh after a depth-only clear", mesh, noColourClear, argb(255, 255, 255)},
+          Case{"nothing", nullptr, nullptr, green}}) {
+        kxemu::platform::Surface raster(kSize, kSize, green);
+        // Without a depth buffer: a frame that is not cleared has no defined depths.
+        g3d->bindTarget(std::make_shared<Graphics>(&raster), false, 0);
+        g3d->setCamera(std::make_shared<Camera>(), nullptr);
+        if (c.clear) {
+            g3d->clear(c.clear);
+        }
+        if (c.node) {
+            g3d->render(c.node, nullptr);
+        }
+        g3d->releaseTarget();
+        EXPECT_TRUE(near(raster.row(2)[2], green, 0)) << c.what;
+        EXPECT_TRUE(near(raster.row(kSize / 2)[kSize / 2], c.middle, 0)) << c.what;
+    }
+}
+
 TEST_F(RenderTest, Image2DTargetReceivesThePixelsInBothModes) {
     for (bool openGLMode : {true, false}) {
         GLMaster::enabled = openGLMode;

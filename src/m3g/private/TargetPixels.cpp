@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace javax::microedition::m3g {
 
@@ -97,6 +98,7 @@ void TargetPixels::lock(lcdui::Graphics& target, int clipX, int clipY, int clipW
                         int clipHeight, int frameWidth, int frameHeight) {
     m_image = nullptr;
     m_graphics = nullptr;
+    m_uploadPending = false;
     if (!beginDrawing(frameWidth, frameHeight) || !m_ownContext) {
         return;
     }
@@ -127,13 +129,30 @@ void TargetPixels::lock(lcdui::Graphics& target, int clipX, int clipY, int clipW
         std::copy_n(surface->row(y1 - 1 - row) + x0, width,
                     m_drawn.data() + static_cast<std::ptrdiff_t>(row) * width);
     }
-    drawRows({x0 - clipX, y0 - clipY, width, height, frameWidth, frameHeight}, GL_BGRA, width,
-             false, m_drawn.data());
+    m_uploadPending = true;
+    m_uploadX = x0 - clipX;
+    m_uploadY = y0 - clipY;
+    m_uploadWidth = width;
+    m_uploadHeight = height;
+}
+
+void TargetPixels::beforeDrawing(int x, int y, int width, int height) {
+    if (!std::exchange(m_uploadPending, false)) {
+        return;
+    }
+    const bool paintedOver = x <= m_uploadX && y <= m_uploadY &&
+                             x + width >= m_uploadX + m_uploadWidth &&
+                             y + height >= m_uploadY + m_uploadHeight;
+    if (!paintedOver) {
+        drawRows({m_uploadX, m_uploadY, m_uploadWidth, m_uploadHeight, m_frameWidth, m_frameHeight},
+                 GL_BGRA, m_uploadWidth, false, m_drawn.data());
+    }
 }
 
 void TargetPixels::lock(Image2D& target, int frameWidth, int frameHeight) {
     m_image = nullptr;
     m_graphics = nullptr;
+    m_uploadPending = false;
     if (!beginDrawing(frameWidth, frameHeight)) {
         return;
     }
@@ -166,7 +185,7 @@ void TargetPixels::release() {
 
 void TargetPixels::releaseGraphics() {
     const auto renderer = m_graphics->getGraphics();
-    if (!renderer || m_width <= 0 || m_height <= 0) {
+    if (!renderer || m_width <= 0 || m_height <= 0 || std::exchange(m_uploadPending, false)) {
         return;
     }
     m_drawn.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));

@@ -24,8 +24,15 @@ public:
     void lock(lcdui::Graphics& target, int clipX, int clipY, int clipWidth, int clipHeight,
               int frameWidth, int frameHeight);
     void lock(Image2D& target, int frameWidth, int frameHeight);
-    // Copies what was drawn into the target locked last; in OpenGL mode an image target also
-    // gives the window back the pixels it covered.
+    // Before each clear or draw into the frame buffer: a Graphics target's pixels go into the
+    // frame buffer before the first one, unless that first one is a clear that paints over all
+    // of them (the frame-buffer rectangle x, y (top-down), width × height; empty when it is
+    // not a colour clear). Games clear each frame with a background, and the upload of a
+    // screenful was a tenth of the time a simple scene took in software mode.
+    void beforeDrawing(int x, int y, int width, int height);
+    // Copies what was drawn into the target locked last (a Graphics target nothing was drawn
+    // into keeps its pixels as they are); in OpenGL mode an image target also gives the window
+    // back the pixels it covered.
     void release();
 
 private:
@@ -40,6 +47,13 @@ private:
     int m_height = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
+    // A Graphics target's pixels (in m_drawn) wait for the first clear or draw; they go to the
+    // frame-buffer rectangle at (m_uploadX, m_uploadY), m_uploadWidth × m_uploadHeight.
+    bool m_uploadPending = false;
+    int m_uploadX = 0;
+    int m_uploadY = 0;
+    int m_uploadWidth = 0;
+    int m_uploadHeight = 0;
     std::vector<std::uint32_t> m_drawn;       // read back, bottom row first
     std::vector<std::uint8_t> m_imageBytes;   // an image's texels, bottom row first
     std::vector<std::uint32_t> m_windowSaved; // the window pixels an image target covered
