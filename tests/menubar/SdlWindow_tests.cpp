@@ -1,6 +1,7 @@
 // The SDL window's placement: after each resize the window sits in the middle of its display,
 // and one taller than the display keeps its top edge on it; and when, in OpenGL mode, the work
 // that runs beside the driver load starts.
+#include "platform/gl/private/DriverPin.h"
 #include "platform/window/private/SdlWindow.h"
 
 #include <SDL.h>
@@ -60,6 +61,9 @@ TEST(SdlWindow, WorkBesideTheOpenGlDriverLoadRunsOnceBetweenSdlStartAndWindow) {
     });
     std::string error;
     ASSERT_TRUE(window.open(true, error)) << error;
+    // The OpenGL window loaded the driver; no context is made here, which would pin it, and
+    // unloaded at SDL_Quit it would leave its lasting allocations without a name.
+    kxemu::platform::gl::keepDriversLoaded();
     EXPECT_EQ(calls, 1);
     EXPECT_NE(videoUp, 0u);
     EXPECT_FALSE(windowMade);
