@@ -98,7 +98,6 @@ void TargetPixels::lock(lcdui::Graphics& target, int clipX, int clipY, int clipW
                         int clipHeight, int frameWidth, int frameHeight) {
     m_image = nullptr;
     m_graphics = nullptr;
-    m_uploadPending = false;
     if (!beginDrawing(frameWidth, frameHeight) || !m_ownContext) {
         return;
     }
@@ -152,7 +151,6 @@ void TargetPixels::beforeDrawing(int x, int y, int width, int height) {
 void TargetPixels::lock(Image2D& target, int frameWidth, int frameHeight) {
     m_image = nullptr;
     m_graphics = nullptr;
-    m_uploadPending = false;
     if (!beginDrawing(frameWidth, frameHeight)) {
         return;
     }
@@ -177,6 +175,7 @@ void TargetPixels::release() {
     }
     m_graphics = nullptr;
     m_image = nullptr;
+    m_uploadPending = false;
     if (m_ownContext) {
         m_context.end();
         m_ownContext = false;
@@ -185,7 +184,7 @@ void TargetPixels::release() {
 
 void TargetPixels::releaseGraphics() {
     const auto renderer = m_graphics->getGraphics();
-    if (!renderer || m_width <= 0 || m_height <= 0 || std::exchange(m_uploadPending, false)) {
+    if (!renderer || m_width <= 0 || m_height <= 0 || m_uploadPending) {
         return;
     }
     m_drawn.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
