@@ -39,6 +39,7 @@ public:
     jint getTargetProperty() const { return m_property; }
     void setController(std::shared_ptr<AnimationController> controller) {
         m_controller = std::move(controller);
+        animationSetupChanged();
     }
     const std::shared_ptr<AnimationController>& getController() const { return m_controller; }
 

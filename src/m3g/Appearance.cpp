@@ -33,6 +33,7 @@ void Appearance::checkUnit(jint unit) const {
 void Appearance::setTexture(jint unit, std::shared_ptr<Texture2D> texture) {
     checkUnit(unit);
     m_textures[static_cast<std::size_t>(unit)] = std::move(texture);
+    animationSetupChanged();
 }
 
 std::shared_ptr<Texture2D> Appearance::getTexture(jint unit) const {
@@ -108,23 +109,22 @@ jint Appearance::getSortKey() const {
     return key;
 }
 
-// Runs for every appearance of a scene at every animate(): the components are visited in
-// place rather than gathered into a list first.
-jint Appearance::applyAnimation(jint worldTime) {
-    jint validity = Object3D::applyAnimation(worldTime);
+// Runs for every appearance of a scene at every animate() of a root other than a world: the
+// components are visited in place rather than gathered into a list first.
+void Appearance::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    Object3D::visitAnimated(visit);
     Object3D* const components[] = {m_compositing.get(), m_fog.get(), m_polygonMode.get(),
                                     m_material.get()};
     for (Object3D* component : components) {
         if (component) {
-            validity = std::min(validity, component->applyAnimation(worldTime));
+            component->visitAnimated(visit);
         }
     }
     for (const auto& texture : m_textures) {
         if (texture) {
-            validity = std::min(validity, texture->applyAnimation(worldTime));
+            texture->visitAnimated(visit);
         }
     }
-    return validity;
 }
 
 void Appearance::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {

@@ -23,13 +23,23 @@ public:
     jint getLayer() const { return m_layer; }
     void setCompositingMode(std::shared_ptr<CompositingMode> mode) {
         m_compositing = std::move(mode);
+        animationSetupChanged();
     }
     const std::shared_ptr<CompositingMode>& getCompositingMode() const { return m_compositing; }
-    void setFog(std::shared_ptr<Fog> fog) { m_fog = std::move(fog); }
+    void setFog(std::shared_ptr<Fog> fog) {
+        m_fog = std::move(fog);
+        animationSetupChanged();
+    }
     const std::shared_ptr<Fog>& getFog() const { return m_fog; }
-    void setPolygonMode(std::shared_ptr<PolygonMode> mode) { m_polygonMode = std::move(mode); }
+    void setPolygonMode(std::shared_ptr<PolygonMode> mode) {
+        m_polygonMode = std::move(mode);
+        animationSetupChanged();
+    }
     const std::shared_ptr<PolygonMode>& getPolygonMode() const { return m_polygonMode; }
-    void setMaterial(std::shared_ptr<Material> material) { m_material = std::move(material); }
+    void setMaterial(std::shared_ptr<Material> material) {
+        m_material = std::move(material);
+        animationSetupChanged();
+    }
     const std::shared_ptr<Material>& getMaterial() const { return m_material; }
     void setTexture(jint unit, std::shared_ptr<Texture2D> texture);
     std::shared_ptr<Texture2D> getTexture(jint unit) const;
@@ -43,7 +53,7 @@ public:
     jint getVertexMask() const;
     // layer << 25, plus 1 << 24 for blended appearances: the renderer draws in this order.
     jint getSortKey() const;
-    jint applyAnimation(jint worldTime) override;
+    void visitAnimated(const std::function<void(Object3D&)>& visit) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
 
 protected:

@@ -38,6 +38,7 @@ void Group::addChild(const std::shared_ptr<Node>& child) {
     }
     m_children.push_back(child);
     child->setParent(this);
+    animationSetupChanged();
     Debug::println("Group", "Added node to index:" + String::valueOf(getChildCount() - 1));
 }
 
@@ -55,6 +56,7 @@ void Group::removeChild(const std::shared_ptr<Node>& child) {
     const auto index = static_cast<jint>(found - m_children.begin());
     m_children.erase(found);
     child->setParent(nullptr);
+    animationSetupChanged();
     Debug::println("Group", "Removed node at index:" + String::valueOf(index));
 }
 
@@ -65,12 +67,11 @@ std::shared_ptr<Node> Group::getChild(jint index) const {
     return m_children[static_cast<std::size_t>(index)];
 }
 
-jint Group::applyAnimation(jint worldTime) {
-    jint validity = Node::applyAnimation(worldTime);
+void Group::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    Node::visitAnimated(visit);
     for (const auto& child : m_children) {
-        validity = std::min(validity, child->applyAnimation(worldTime));
+        child->visitAnimated(visit);
     }
-    return validity;
 }
 
 void Group::doAlign(const Node* reference) {

@@ -30,7 +30,7 @@ public:
     // Host side.
     // The capacity of the child table: 8, doubled whenever it is full.
     jint getChildCapacity() const { return m_capacity; }
-    jint applyAnimation(jint worldTime) override;
+    void visitAnimated(const std::function<void(Object3D&)>& visit) override;
     void doAlign(const Node* reference) override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;

@@ -1,35 +1,12 @@
-// KeyframeSequence's sampling: segment search over the valid range, the five interpolations,
-// and the spline tangents and squad control points derived at validation.
+// KeyframeSequence's sampling: validation, the five interpolations at the position its
+// timeline locates, and the spline tangents and squad control points derived at validation.
 #include "m3g/KeyframeSequence.h"
 
 #include "m3g/Defs.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 namespace javax::microedition::m3g {
-
-namespace {
-
-// The remainder of t / divisor truncated towards zero, as fmod gives it; integral times (the
-// usual case: world times are integers) take the much cheaper integer path, in 32 bits where
-// both fit (a 64-bit division takes several times as long).
-float remainder(float t, float divisor) {
-    constexpr float kIntRange = 2147483648.0f;
-    if (std::fabs(t) < kIntRange) {
-        const auto whole = static_cast<std::int32_t>(t);
-        if (static_cast<float>(whole) == t) {
-            if (divisor < kIntRange) {
-                return static_cast<float>(whole % static_cast<std::int32_t>(divisor));
-            }
-            return static_cast<float>(whole % static_cast<std::int64_t>(divisor));
-        }
-    }
-    return std::fmod(t, divisor);
-}
-
-} // namespace
 
 using java::lang::IllegalArgumentException;
 using java::lang::IllegalStateException;
@@ -85,6 +62,7 @@ void KeyframeSequence::setKeyframe(jint index, jint time, const java::lang::Arra
         std::copy_n(value.data(), m_components, stored);
     }
     m_dirty = true;
+    animationSetupChanged();
 }
 
 void KeyframeSequence::setValidRange(jint first, jint last) {
@@ -95,6 +73,7 @@ void KeyframeSequence::setValidRange(jint first, jint last) {
     m_firstValid = first;
     m_lastValid = last;
     m_dirty = true;
+    animationSetupChanged();
 }
 
 void KeyframeSequence::setDuration(jint duration) {
@@ -102,6 +81,8 @@ void KeyframeSequence::setDuration(jint duration) {
         throw IllegalArgumentException("duration " + String::valueOf(duration));
     }
     m_duration = duration;
+    m_cursor.periodStart = 0;
+    animationSetupChanged();
 }
 
 void KeyframeSequence::setRepeatMode(jint mode) {
@@ -112,6 +93,7 @@ void KeyframeSequence::setRepeatMode(jint mode) {
     if (!m_dirty) {
         computeDerivedData();
     }
+    animationSetupChanged();
 }
 
 std::span<const float> KeyframeSequence::getKeyframeValue(jint index) const {
@@ -133,35 +115,12 @@ Quat4f KeyframeSequence::quaternion(jint i) const {
     return Quat4f(v[0], v[1], v[2], v[3]);
 }
 
-jint KeyframeSequence::keyframeAfter(jint i) const {
-    if (i == m_lastValid) {
-        return m_firstValid;
-    }
-    return i == m_keyframes - 1 ? 0 : i + 1;
-}
-
-jint KeyframeSequence::keyframeBefore(jint i) const {
-    if (i == m_firstValid) {
-        return m_lastValid;
-    }
-    return i == 0 ? m_keyframes - 1 : i - 1;
-}
-
-jint KeyframeSequence::timeDelta(jint i) const {
-    if (i == m_lastValid) {
-        return m_duration - m_times[static_cast<std::size_t>(m_lastValid)] +
-               m_times[static_cast<std::size_t>(m_firstValid)];
-    }
-    const jint next = i == m_keyframes - 1 ? 0 : i + 1;
-    return m_times[static_cast<std::size_t>(next)] - m_times[static_cast<std::size_t>(i)];
-}
-
 float KeyframeSequence::incomingTangentScale(jint i) const {
     if (!m_closed && (i == m_firstValid || i == m_lastValid)) {
         return 0;
     }
-    const jint before = timeDelta(keyframeBefore(i));
-    const jint delta = timeDelta(i);
+    const jint before = timeline().delta(timeline().before(i));
+    const jint delta = timeline().delta(i);
     return 2.0f * static_cast<float>(delta) / static_cast<float>(before + delta);
 }
 
@@ -169,8 +128,8 @@ float KeyframeSequence::outgoingTangentScale(jint i) const {
     if (!m_closed && (i == m_firstValid || i == m_lastValid)) {
         return 0;
     }
-    const jint before = timeDelta(keyframeBefore(i));
-    const jint delta = timeDelta(i);
+    const jint before = timeline().delta(timeline().before(i));
+    const jint delta = timeline().delta(i);
     return 2.0f * static_cast<float>(before) / static_cast<float>(before + delta);
 }
 
@@ -197,7 +156,7 @@ void KeyframeSequence::validate() {
         } while (next != m_lastValid);
     }
     m_dirty = false;
-    m_lastSegment = m_firstValid;
+    m_cursor = {m_firstValid};
     computeDerivedData();
 }
 
@@ -212,8 +171,8 @@ void KeyframeSequence::computeDerivedData() {
 void KeyframeSequence::computeTangents() {
     jint i = m_firstValid;
     do {
-        const float* before = keyframe(keyframeBefore(i));
-        const float* after = keyframe(keyframeAfter(i));
+        const float* before = keyframe(timeline().before(i));
+        const float* after = keyframe(timeline().after(i));
         const float in = incomingTangentScale(i);
         const float out = outgoingTangentScale(i);
         for (jint c = 0; c < m_components; ++c) {
@@ -221,7 +180,7 @@ void KeyframeSequence::computeTangents() {
             m_inTangents[static_cast<std::size_t>(i * m_components + c)] = difference * in;
             m_outTangents[static_cast<std::size_t>(i * m_components + c)] = difference * out;
         }
-        i = keyframeAfter(i);
+        i = timeline().after(i);
     } while (i != m_firstValid);
 }
 
@@ -230,9 +189,9 @@ void KeyframeSequence::precalculateAB() {
     do {
         const Quat4f q = quaternion(i);
         Quat4f lp;
-        lp.logDiff(quaternion(keyframeBefore(i)), q);
+        lp.logDiff(quaternion(timeline().before(i)), q);
         Quat4f ln;
-        ln.logDiff(q, quaternion(keyframeAfter(i)));
+        ln.logDiff(q, quaternion(timeline().after(i)));
         Quat4f t = lp;
         t.add(ln);
         t.mul(0.5f);
@@ -257,8 +216,19 @@ void KeyframeSequence::precalculateAB() {
 
         m_a[static_cast<std::size_t>(i)] = a;
         m_b[static_cast<std::size_t>(i)] = b;
-        i = keyframeAfter(i);
+        i = timeline().after(i);
     } while (i != m_firstValid);
+}
+
+bool KeyframeSequence::prepareSampling() {
+    if (m_dirty) {
+        try {
+            validate();
+        } catch (const IllegalStateException&) {
+            return false;
+        }
+    }
+    return true;
 }
 
 jint KeyframeSequence::getSample(jfloat t, std::span<float> sample) {
@@ -269,53 +239,13 @@ jint KeyframeSequence::getSample(jfloat t, std::span<float> sample) {
     if (m_dirty) {
         validate();
     }
-    const float firstTime = static_cast<float>(m_times[static_cast<std::size_t>(m_firstValid)]);
-    float local = t;
-    if (m_closed) {
-        const auto duration = static_cast<float>(m_duration);
-        local = remainder(t, duration);
-        if (t < 0) {
-            local += duration;
-        }
-        if (local < firstTime) {
-            local += duration;
-        }
-    } else if (t < firstTime) {
-        std::copy_n(keyframe(m_firstValid), m_components, sample.begin());
-        return truncateToInt(firstTime - t);
-    } else if (t >= static_cast<float>(m_times[static_cast<std::size_t>(m_lastValid)])) {
-        std::copy_n(keyframe(m_lastValid), m_components, sample.begin());
-        return VALID_FOREVER;
+    const KeyframeTimeline::Position at = timeline().locate(t, m_interpolation == STEP, m_cursor);
+    if (at.between) {
+        interpolate(at.key, at.next, at.s, sample);
+    } else {
+        std::copy_n(keyframe(at.key), m_components, sample.begin());
     }
-    const jint i = findSegment(local);
-    const float d = local - static_cast<float>(m_times[static_cast<std::size_t>(i)]);
-    if (d < Defs::EPSILON || m_interpolation == STEP) {
-        std::copy_n(keyframe(i), m_components, sample.begin());
-        return m_interpolation == STEP ? truncateToInt(static_cast<float>(timeDelta(i)) - d) : 1;
-    }
-    interpolate(i, keyframeAfter(i), d / static_cast<float>(timeDelta(i)), sample);
-    return 1;
-}
-
-// The keyframe the segment containing `time` starts at: the first keyframe of the valid range
-// whose successor lies after `time`, or lastValid. Times never decrease along the valid range,
-// so the segment of the previous sample can be checked first; animation mostly moves forward
-// within one segment.
-jint KeyframeSequence::findSegment(float time) {
-    const auto timeOf = [this](jint i) {
-        return static_cast<float>(m_times[static_cast<std::size_t>(i)]);
-    };
-    const auto following = [this](jint i) { return i == m_keyframes - 1 ? 0 : i + 1; };
-    const jint cached = m_lastSegment;
-    if (timeOf(cached) <= time && (cached == m_lastValid || timeOf(following(cached)) > time)) {
-        return cached;
-    }
-    jint i = m_firstValid;
-    while (i != m_lastValid && timeOf(following(i)) <= time) {
-        i = following(i);
-    }
-    m_lastSegment = i;
-    return i;
+    return at.validity;
 }
 
 void KeyframeSequence::checkQuaternionSizes(std::span<float> sample) const {

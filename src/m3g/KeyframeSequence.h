@@ -2,6 +2,7 @@
 // five interpolations, in CONSTANT or LOOP mode, over a valid range that may wrap.
 #pragma once
 
+#include "m3g/KeyframeTimeline.h"
 #include "m3g/Object3D.h"
 #include "m3g/Quat4f.h"
 
@@ -38,6 +39,15 @@ public:
     // how long it stays valid (1: it changes continuously). Validates a changed sequence
     // first, which raises IllegalStateException for a bad duration or keyframe times.
     jint getSample(jfloat sequenceTime, std::span<float> sample);
+    // Validates a changed sequence now rather than at its next sample; false when it is not
+    // valid (its next sample raises why).
+    bool prepareSampling();
+    // What sampling reads, for a world's animation plan to keep a packed copy of; meaningful
+    // once prepareSampling() has succeeded.
+    KeyframeTimeline timeline() const {
+        return {m_times.data(), m_keyframes, m_firstValid, m_lastValid, m_duration, m_closed};
+    }
+    std::span<const float> getValues() const { return m_values; }
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
@@ -53,24 +63,20 @@ private:
     jint m_lastValid;
     bool m_closed = false;
     bool m_dirty = true;
-    jint m_lastSegment = 0;           // where the previous sample was found; sampling starts there
-    std::vector<float> m_inTangents;  // SPLINE only, N × C
-    std::vector<float> m_outTangents; // SPLINE only, N × C
-    std::vector<Quat4f> m_a;          // SQUAD only
-    std::vector<Quat4f> m_b;          // SQUAD only
+    KeyframeTimeline::Cursor m_cursor{0}; // where the previous sample was found
+    std::vector<float> m_inTangents;      // SPLINE only, N × C
+    std::vector<float> m_outTangents;     // SPLINE only, N × C
+    std::vector<Quat4f> m_a;              // SQUAD only
+    std::vector<Quat4f> m_b;              // SQUAD only
 
     const float* keyframe(jint i) const { return m_values.data() + i * m_components; }
     Quat4f quaternion(jint i) const;
-    jint keyframeAfter(jint i) const;
-    jint keyframeBefore(jint i) const;
-    jint timeDelta(jint i) const;
     float incomingTangentScale(jint i) const;
     float outgoingTangentScale(jint i) const;
     void validate();
     void computeDerivedData();
     void computeTangents();
     void precalculateAB();
-    jint findSegment(float time);
     void interpolate(jint i, jint j, float s, std::span<float> sample) const;
     void checkQuaternionSizes(std::span<float> sample) const;
 };

@@ -69,17 +69,17 @@ std::shared_ptr<IndexBuffer> Mesh::getIndexBuffer(jint index) const {
 void Mesh::setAppearance(jint index, const std::shared_ptr<Appearance>& appearance) {
     checkSubmesh(index);
     m_appearances[static_cast<std::size_t>(index)] = appearance;
+    animationSetupChanged();
 }
 
-jint Mesh::applyAnimation(jint worldTime) {
-    jint validity = Node::applyAnimation(worldTime);
-    validity = std::min(validity, m_vertexBuffer->applyAnimation(worldTime));
+void Mesh::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    Node::visitAnimated(visit);
+    m_vertexBuffer->visitAnimated(visit);
     for (const auto& appearance : m_appearances) {
         if (appearance) {
-            validity = std::min(validity, appearance->applyAnimation(worldTime));
+            appearance->visitAnimated(visit);
         }
     }
-    return validity;
 }
 
 void Mesh::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {

@@ -33,7 +33,7 @@ public:
     const std::vector<std::shared_ptr<Appearance>>& getAppearances() const { return m_appearances; }
     Transform& getTransformToCamera() { return m_transformToCamera; }
     const Transform& getTransformToCamera() const { return m_transformToCamera; }
-    jint applyAnimation(jint worldTime) override;
+    void visitAnimated(const std::function<void(Object3D&)>& visit) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;
     void doRender(Graphics3D& g, jint subMeshIndex) override;

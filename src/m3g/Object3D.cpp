@@ -13,6 +13,8 @@ namespace javax::microedition::m3g {
 using java::lang::IllegalArgumentException;
 using java::lang::String;
 
+std::atomic<std::uint64_t> Object3D::s_animationSetupVersion{1};
+
 void Object3D::addAnimationTrack(const std::shared_ptr<AnimationTrack>& track) {
     if (!track) {
         throw java::lang::NullPointerException("animation track is null");
@@ -40,6 +42,7 @@ void Object3D::addAnimationTrack(const std::shared_ptr<AnimationTrack>& track) {
         }
     }
     m_tracks.insert(position, track);
+    animationSetupChanged();
 }
 
 std::shared_ptr<AnimationTrack> Object3D::getAnimationTrack(jint index) const {
@@ -56,6 +59,7 @@ void Object3D::removeAnimationTrack(const std::shared_ptr<AnimationTrack>& track
     auto found = std::find(m_tracks.begin(), m_tracks.end(), track);
     if (found != m_tracks.end()) {
         m_tracks.erase(found);
+        animationSetupChanged();
     }
 }
 
@@ -89,8 +93,15 @@ jint Object3D::getReferences(const java::lang::Array<std::shared_ptr<Object3D>>&
 }
 
 jint Object3D::applyAnimation(jint worldTime) {
-    // Most objects of a scene have no tracks: return before setting up the blend.
-    return m_tracks.empty() ? VALID_FOREVER : blendTracks(worldTime);
+    jint validity = VALID_FOREVER;
+    visitAnimated([&validity, worldTime](Object3D& object) {
+        validity = std::min(validity, object.animateOwnTracks(worldTime));
+    });
+    return validity;
+}
+
+void Object3D::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    visit(*this);
 }
 
 jint Object3D::blendTracks(jint worldTime) {

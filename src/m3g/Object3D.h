@@ -6,6 +6,9 @@
 
 #include "java/lang/Array.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -41,7 +44,27 @@ public:
     jint getReferences(const java::lang::Array<std::shared_ptr<Object3D>>& refs) const;
 
     // Host side.
+    // Animates this object and everything visitAnimated() reaches from it, in that order.
     virtual jint applyAnimation(jint worldTime);
+    // Calls visit with this object and every object whose animation its animate() carries
+    // along: a group's children, a mesh's geometry and appearances, an appearance's parts.
+    virtual void visitAnimated(const std::function<void(Object3D&)>& visit);
+    // Blends this object's own tracks into its properties; returns how long that holds.
+    jint animateOwnTracks(jint worldTime) {
+        // Most objects of a scene have no tracks: return before setting up the blend.
+        return m_tracks.empty() ? VALID_FOREVER : blendTracks(worldTime);
+    }
+    // The tracks, sorted by target property.
+    const std::vector<std::shared_ptr<AnimationTrack>>& getAnimationTracks() const {
+        return m_tracks;
+    }
+    // Counts every change to what animate() reads other than the time and the controllers'
+    // own settings: the references it follows (tracks, children, appearances and their
+    // parts, a world's background), the tracks' controllers and the keyframes. A world's
+    // animation plan gathers again when it moves.
+    static std::uint64_t animationSetupVersion() {
+        return s_animationSetupVersion.load(std::memory_order_relaxed);
+    }
     // Whether a track of that target property may animate this object.
     virtual bool isCompatible(const AnimationTrack& track) const;
     // Writes an animated value; properties the class does not animate raise InternalError.
@@ -56,11 +79,16 @@ protected:
     virtual std::shared_ptr<Object3D> createClone() const = 0;
     // Takes the user ID, user object and the same tracks (in a new list) of source.
     void copy(const Object3D& source);
+    static void animationSetupChanged() {
+        s_animationSetupVersion.fetch_add(1, std::memory_order_relaxed);
+    }
 
 private:
     jint m_userID = 0;
     std::shared_ptr<void> m_userObject;
     std::vector<std::shared_ptr<AnimationTrack>> m_tracks; // sorted by target property
+
+    static std::atomic<std::uint64_t> s_animationSetupVersion;
 
     // The weighted sum of each run of tracks with one property, written to the property.
     jint blendTracks(jint worldTime);

@@ -176,8 +176,9 @@ const std::vector<SkinnedMesh::WeightedTransform>& SkinnedMesh::getTransforms() 
     return m_transforms;
 }
 
-jint SkinnedMesh::applyAnimation(jint worldTime) {
-    return std::min(Mesh::applyAnimation(worldTime), m_skeleton->applyAnimation(worldTime));
+void SkinnedMesh::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    Mesh::visitAnimated(visit);
+    m_skeleton->visitAnimated(visit);
 }
 
 void SkinnedMesh::doAlign(const Node* reference) {

@@ -56,7 +56,7 @@ public:
     const float* getBindPose(const WeightedTransform& entry) const {
         return m_bindPoses[static_cast<std::size_t>(entry.bindPose)].data();
     }
-    jint applyAnimation(jint worldTime) override;
+    void visitAnimated(const std::function<void(Object3D&)>& visit) override;
     void doAlign(const Node* reference) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
     void setupRender(const float* toStart, const Node* from, RenderQueue& queue) override;

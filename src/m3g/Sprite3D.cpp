@@ -158,12 +158,11 @@ void Sprite3D::storeCrop(jint cropX, jint cropY, jint width, jint height) {
     m_flipY = height < 0;
 }
 
-jint Sprite3D::applyAnimation(jint worldTime) {
-    jint validity = Node::applyAnimation(worldTime);
+void Sprite3D::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    Node::visitAnimated(visit);
     if (m_appearance) {
-        validity = std::min(validity, m_appearance->applyAnimation(worldTime));
+        m_appearance->visitAnimated(visit);
     }
-    return validity;
 }
 
 bool Sprite3D::isCompatible(const AnimationTrack& track) const {

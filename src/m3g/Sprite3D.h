@@ -22,7 +22,10 @@ public:
     static constexpr jint maxCropDimension = 256;
 
     bool isScaled() const { return m_scaled; }
-    void setAppearance(const std::shared_ptr<Appearance>& appearance) { m_appearance = appearance; }
+    void setAppearance(const std::shared_ptr<Appearance>& appearance) {
+        m_appearance = appearance;
+        animationSetupChanged();
+    }
     const std::shared_ptr<Appearance>& getAppearance() const { return m_appearance; }
     // The crop becomes the image's top-left corner, at most 256 pixels each way; the mirror
     // flags stay.
@@ -38,7 +41,7 @@ public:
     // Host side.
     Transform& getTransformToCamera() { return m_transformToCamera; }
     bool isDepthTestEnabled() const { return m_depthTest; }
-    jint applyAnimation(jint worldTime) override;
+    void visitAnimated(const std::function<void(Object3D&)>& visit) override;
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;

@@ -30,13 +30,6 @@ Transform& requireTransform(const std::shared_ptr<Transform>& transform) {
 
 } // namespace
 
-void Transformable::setTranslation(jfloat x, jfloat y, jfloat z) {
-    m_tx = x;
-    m_ty = y;
-    m_tz = z;
-    componentsChanged();
-}
-
 void Transformable::translate(jfloat dx, jfloat dy, jfloat dz) {
     m_tx += dx;
     m_ty += dy;
@@ -177,27 +170,34 @@ bool Transformable::isCompatible(const AnimationTrack& track) const {
 }
 
 void Transformable::updateProperty(jint property, std::span<const float> value) {
-    switch (property) {
-    case AnimationTrack::TRANSLATION:
+    if (isTransformProperty(property)) {
+        updateTransformProperty(property, value);
+    } else {
+        Object3D::updateProperty(property, value);
+    }
+}
+
+bool Transformable::isTransformProperty(jint property) {
+    return property == AnimationTrack::TRANSLATION || property == AnimationTrack::ORIENTATION ||
+           property == AnimationTrack::SCALE;
+}
+
+void Transformable::updateTransformProperty(jint property, std::span<const float> value) {
+    if (property == AnimationTrack::TRANSLATION) {
         setTranslation(value[0], value[1], value[2]);
-        break;
-    case AnimationTrack::SCALE:
+    } else if (property == AnimationTrack::SCALE) {
         if (value.size() == 1) {
             setScale(value[0], value[0], value[0]);
         } else {
             setScale(value[0], value[1], value[2]);
         }
-        break;
-    case AnimationTrack::ORIENTATION:
+    } else {
         if (value.size() != 4) {
             throw java::lang::InternalError("Invalid number of components for quaternion");
         }
         m_orientation = Quat4f(value[0], value[1], value[2], value[3]);
         m_orientation.normalize();
         componentsChanged();
-        break;
-    default:
-        Object3D::updateProperty(property, value);
     }
 }
 

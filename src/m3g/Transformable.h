@@ -14,7 +14,12 @@ struct Vec4f;
 
 class Transformable : public Object3D {
 public:
-    void setTranslation(jfloat x, jfloat y, jfloat z);
+    void setTranslation(jfloat x, jfloat y, jfloat z) {
+        m_tx = x;
+        m_ty = y;
+        m_tz = z;
+        componentsChanged();
+    }
     void translate(jfloat dx, jfloat dy, jfloat dz);
     void getTranslation(const java::lang::Array<jfloat>& out) const;
     void setScale(jfloat x, jfloat y, jfloat z);
@@ -45,6 +50,10 @@ public:
     void getCompositeMatrix(float* out) const;
     bool isCompatible(const AnimationTrack& track) const override;
     void updateProperty(jint property, std::span<const float> value) override;
+    // Translation, orientation and scale: the animated properties that every subclass leaves
+    // to this class. The world's animation plan writes them here without the virtual hop.
+    static bool isTransformProperty(jint property);
+    void updateTransformProperty(jint property, std::span<const float> value);
 
 protected:
     Transformable() = default;

@@ -17,14 +17,18 @@ void World::setActiveCamera(const std::shared_ptr<Node>& camera) {
 
 void World::setBackground(std::shared_ptr<Background> background) {
     m_background = std::move(background);
+    animationSetupChanged();
 }
 
 jint World::applyAnimation(jint worldTime) {
-    jint validity = Group::applyAnimation(worldTime);
+    return m_animation.animate(*this, worldTime);
+}
+
+void World::visitAnimated(const std::function<void(Object3D&)>& visit) {
+    Group::visitAnimated(visit);
     if (m_background) {
-        validity = std::min(validity, m_background->applyAnimation(worldTime));
+        m_background->visitAnimated(visit);
     }
-    return validity;
 }
 
 void World::collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const {

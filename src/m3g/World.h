@@ -2,6 +2,7 @@
 // with. Both are shared references; the camera is reached by animation only as a child.
 #pragma once
 
+#include "m3g/AnimationPlan.h"
 #include "m3g/Group.h"
 
 namespace javax::microedition::m3g {
@@ -19,7 +20,9 @@ public:
     const std::shared_ptr<Background>& getBackground() const { return m_background; }
 
     // Host side.
+    // Blends the tracks of every animated object under the world, each object once.
     jint applyAnimation(jint worldTime) override;
+    void visitAnimated(const std::function<void(Object3D&)>& visit) override;
     void collectReferences(std::vector<std::shared_ptr<Object3D>>& out) const override;
 
 protected:
@@ -28,6 +31,7 @@ protected:
 private:
     std::shared_ptr<Node> m_activeCamera;
     std::shared_ptr<Background> m_background;
+    AnimationPlan m_animation;
 };
 
 } // namespace javax::microedition::m3g

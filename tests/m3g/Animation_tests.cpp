@@ -4,6 +4,7 @@
 #include "m3g/AnimationTrack.h"
 #include "m3g/Group.h"
 #include "m3g/KeyframeSequence.h"
+#include "support/Keyframes.h"
 #include "support/Scene.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,7 @@ using java::lang::Array;
 
 namespace {
 
-std::shared_ptr<KeyframeSequence> sequence(jint interpolation, jint components,
-                                           std::vector<std::pair<jint, std::vector<float>>> keys,
-                                           jint duration) {
-    auto s = std::make_shared<KeyframeSequence>(static_cast<jint>(keys.size()), components,
-                                                interpolation);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        s->setKeyframe(static_cast<jint>(i), keys[i].first, Array<jfloat>(keys[i].second));
-    }
-    s->setDuration(duration);
-    return s;
-}
+using m3gtest::sequence;
 
 std::vector<float> sample(KeyframeSequence& s, float time, jint* validity = nullptr) {
     std::vector<float> out(static_cast<std::size_t>(s.getNumComponents()));

@@ -1,0 +1,192 @@
+// AnimationPlan's gathering and its packed sampling, which gives exactly what the track's own
+// contribution and the object's blend give: the weighted sample added to zero, written when
+// the weight is positive, valid until the sample or the controller's interval changes (as a
+// float, the way the blend carries it).
+#include "m3g/AnimationPlan.h"
+
+#include "m3g/AnimationController.h"
+#include "m3g/AnimationTrack.h"
+#include "m3g/KeyframeSequence.h"
+#include "m3g/Transformable.h"
+
+#include <algorithm>
+#include <span>
+#include <unordered_set>
+
+namespace javax::microedition::m3g {
+
+namespace {
+
+// The weighted sample of N components; N fixed so that the loop unrolls into a few vector
+// operations.
+template <std::size_t N>
+void weightedSample(const float* from, const float* to, const KeyframeTimeline::Position& at,
+                    float weight, float* value) {
+    for (std::size_t c = 0; c < N; ++c) {
+        const float sample = at.between ? from[c] + (to[c] - from[c]) * at.s : from[c];
+        value[c] = 0.0f + weight * sample;
+    }
+}
+
+// A validity as the blend reports it, having carried it as a float: exact within ±2^24.
+jint asCarried(jint validity) {
+    constexpr jint kExactFloatIntegers = 1 << 24;
+    if (validity >= -kExactFloatIntegers && validity <= kExactFloatIntegers) {
+        return validity;
+    }
+    return truncateToInt(static_cast<float>(validity));
+}
+
+} // namespace
+
+jint AnimationPlan::animate(Object3D& root, jint worldTime) {
+    if (m_version != Object3D::animationSetupVersion()) {
+        gather(root);
+    }
+    updateControllers(worldTime);
+    jint validity = Object3D::VALID_FOREVER;
+    for (Run& run : m_runs) {
+        const jint runValidity =
+            run.property < 0 ? run.target->animateOwnTracks(worldTime) : animatePacked(run);
+        validity = std::min(validity, runValidity);
+    }
+    return validity;
+}
+
+void AnimationPlan::gather(Object3D& root) {
+    m_runs.clear();
+    m_controllers.assign(1, ControllerState{nullptr, false, 0, 0, 0});
+    m_times.clear();
+    m_values.clear();
+    std::unordered_set<const Object3D*> seen;
+    root.visitAnimated([this, &seen](Object3D& object) {
+        if (object.getAnimationTracks().empty() || !seen.insert(&object).second) {
+            return;
+        }
+        if (!pack(object)) {
+            m_runs.push_back({&object, nullptr, -1, 0, {}, 0, 0, 0, {0}, false});
+        }
+    });
+    for (Run& run : m_runs) {
+        run.timeline.times = m_times.data() + run.times;
+    }
+    m_version = Object3D::animationSetupVersion();
+}
+
+// Packs the tracks of an object when each property has one track that the packed sampling
+// covers; otherwise the object keeps blending its tracks itself.
+bool AnimationPlan::pack(Object3D& object) {
+    const auto& tracks = object.getAnimationTracks();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (i + 1 < tracks.size() &&
+            tracks[i + 1]->getTargetProperty() == tracks[i]->getTargetProperty()) {
+            return false;
+        }
+        KeyframeSequence& sequence = *tracks[i]->getKeyframeSequence();
+        const jint interpolation = sequence.getInterpolationType();
+        if ((interpolation != KeyframeSequence::LINEAR &&
+             interpolation != KeyframeSequence::STEP) ||
+            static_cast<std::size_t>(sequence.getNumComponents()) > kPackedComponents ||
+            !sequence.prepareSampling()) {
+            return false;
+        }
+    }
+    for (const auto& track : tracks) {
+        const KeyframeSequence& sequence = *track->getKeyframeSequence();
+        const KeyframeTimeline timeline = sequence.timeline();
+        const jint property = track->getTargetProperty();
+        Transformable* const transformable = Transformable::isTransformProperty(property)
+                                                 ? dynamic_cast<Transformable*>(&object)
+                                                 : nullptr;
+        m_runs.push_back({&object,
+                          transformable,
+                          property,
+                          controllerIndex(track->getController().get()),
+                          timeline,
+                          m_times.size(),
+                          m_values.size(),
+                          sequence.getNumComponents(),
+                          {timeline.firstValid},
+                          sequence.getInterpolationType() == KeyframeSequence::STEP});
+        m_times.insert(m_times.end(), timeline.times, timeline.times + timeline.keyframes);
+        const auto values = sequence.getValues();
+        m_values.insert(m_values.end(), values.begin(), values.end());
+    }
+    return true;
+}
+
+// Scenes have few controllers, each driving many tracks.
+std::uint32_t AnimationPlan::controllerIndex(const AnimationController* controller) {
+    const auto found = std::find_if(
+        m_controllers.begin(), m_controllers.end(),
+        [controller](const ControllerState& state) { return state.controller == controller; });
+    if (found != m_controllers.end()) {
+        return static_cast<std::uint32_t>(found - m_controllers.begin());
+    }
+    m_controllers.push_back({controller, false, 0, 0, 0});
+    return static_cast<std::uint32_t>(m_controllers.size() - 1);
+}
+
+void AnimationPlan::updateControllers(jint worldTime) {
+    for (ControllerState& state : m_controllers) {
+        const AnimationController* controller = state.controller;
+        if (!controller) {
+            state.validity = asCarried(Object3D::VALID_FOREVER);
+            continue;
+        }
+        state.active = controller->isActive(worldTime);
+        if (state.active) {
+            state.position = controller->getPosition(worldTime);
+            state.weight = controller->getWeight();
+            state.validity = controller->timeToDeactivation(worldTime);
+        } else {
+            state.validity = asCarried(std::max(1, controller->timeToActivation(worldTime)));
+        }
+    }
+}
+
+jint AnimationPlan::animatePacked(Run& run) {
+    const ControllerState& controller = m_controllers[run.controller];
+    if (!controller.active) {
+        return controller.validity;
+    }
+    const KeyframeTimeline::Position at =
+        run.timeline.locate(controller.position, run.step, run.cursor);
+    const auto components = static_cast<std::size_t>(run.components);
+    const float* keyframes = m_values.data() + run.values;
+    const float* from = keyframes + static_cast<std::size_t>(at.key) * components;
+    const float* to = keyframes + static_cast<std::size_t>(at.next) * components;
+    if (run.property == AnimationTrack::TRANSLATION && run.transformTarget) {
+        // The most common track of all, written without a detour through memory.
+        float translation[3];
+        weightedSample<3>(from, to, at, controller.weight, translation);
+        if (controller.weight > 0) {
+            run.transformTarget->setTranslation(translation[0], translation[1], translation[2]);
+        }
+        return asCarried(std::min(at.validity, controller.validity));
+    }
+    float value[kPackedComponents];
+    switch (components) {
+    case 1:
+        weightedSample<1>(from, to, at, controller.weight, value);
+        break;
+    case 2:
+        weightedSample<2>(from, to, at, controller.weight, value);
+        break;
+    case 3:
+        weightedSample<3>(from, to, at, controller.weight, value);
+        break;
+    default:
+        weightedSample<4>(from, to, at, controller.weight, value);
+    }
+    if (controller.weight > 0) {
+        if (run.transformTarget) {
+            run.transformTarget->updateTransformProperty(run.property, {value, components});
+        } else {
+            run.target->updateProperty(run.property, {value, components});
+        }
+    }
+    return asCarried(std::min(at.validity, controller.validity));
+}
+
+} // namespace javax::microedition::m3g
