@@ -39,6 +39,52 @@ jint asCarried(jint validity) {
 
 } // namespace
 
+// Inlined into animate()'s loop: saving and restoring the registers of a call cost about a
+// third of a packed track.
+[[gnu::always_inline]] inline jint AnimationPlan::animatePacked(Run& run) {
+    const ControllerState& controller = m_controllers[run.controller];
+    if (!controller.active) {
+        return controller.validity;
+    }
+    const KeyframeTimeline::Position at =
+        run.timeline.locate(controller.position, run.step, run.cursor);
+    const auto components = static_cast<std::size_t>(run.components);
+    const float* keyframes = m_values.data() + run.values;
+    const float* from = keyframes + static_cast<std::size_t>(at.key) * components;
+    const float* to = keyframes + static_cast<std::size_t>(at.next) * components;
+    if (run.property == AnimationTrack::TRANSLATION && run.transformTarget) {
+        // The most common track of all, written without a detour through memory.
+        float translation[3];
+        weightedSample<3>(from, to, at, controller.weight, translation);
+        if (controller.weight > 0) {
+            run.transformTarget->setTranslation(translation[0], translation[1], translation[2]);
+        }
+        return asCarried(std::min(at.validity, controller.validity));
+    }
+    float value[kPackedComponents];
+    switch (components) {
+    case 1:
+        weightedSample<1>(from, to, at, controller.weight, value);
+        break;
+    case 2:
+        weightedSample<2>(from, to, at, controller.weight, value);
+        break;
+    case 3:
+        weightedSample<3>(from, to, at, controller.weight, value);
+        break;
+    default:
+        weightedSample<4>(from, to, at, controller.weight, value);
+    }
+    if (controller.weight > 0) {
+        if (run.transformTarget) {
+            run.transformTarget->updateTransformProperty(run.property, {value, components});
+        } else {
+            run.target->updateProperty(run.property, {value, components});
+        }
+    }
+    return asCarried(std::min(at.validity, controller.validity));
+}
+
 jint AnimationPlan::animate(Object3D& root, jint worldTime) {
     if (m_version != Object3D::animationSetupVersion()) {
         gather(root);
@@ -64,7 +110,7 @@ void AnimationPlan::gather(Object3D& root) {
             return;
         }
         if (!pack(object)) {
-            m_runs.push_back({&object, nullptr, -1, 0, {}, 0, 0, 0, {0}, false});
+            m_runs.push_back({&object, nullptr, -1, 0, {}, 0, 0, 0, {}, false});
         }
     });
     for (Run& run : m_runs) {
@@ -143,50 +189,6 @@ void AnimationPlan::updateControllers(jint worldTime) {
             state.validity = asCarried(std::max(1, controller->timeToActivation(worldTime)));
         }
     }
-}
-
-jint AnimationPlan::animatePacked(Run& run) {
-    const ControllerState& controller = m_controllers[run.controller];
-    if (!controller.active) {
-        return controller.validity;
-    }
-    const KeyframeTimeline::Position at =
-        run.timeline.locate(controller.position, run.step, run.cursor);
-    const auto components = static_cast<std::size_t>(run.components);
-    const float* keyframes = m_values.data() + run.values;
-    const float* from = keyframes + static_cast<std::size_t>(at.key) * components;
-    const float* to = keyframes + static_cast<std::size_t>(at.next) * components;
-    if (run.property == AnimationTrack::TRANSLATION && run.transformTarget) {
-        // The most common track of all, written without a detour through memory.
-        float translation[3];
-        weightedSample<3>(from, to, at, controller.weight, translation);
-        if (controller.weight > 0) {
-            run.transformTarget->setTranslation(translation[0], translation[1], translation[2]);
-        }
-        return asCarried(std::min(at.validity, controller.validity));
-    }
-    float value[kPackedComponents];
-    switch (components) {
-    case 1:
-        weightedSample<1>(from, to, at, controller.weight, value);
-        break;
-    case 2:
-        weightedSample<2>(from, to, at, controller.weight, value);
-        break;
-    case 3:
-        weightedSample<3>(from, to, at, controller.weight, value);
-        break;
-    default:
-        weightedSample<4>(from, to, at, controller.weight, value);
-    }
-    if (controller.weight > 0) {
-        if (run.transformTarget) {
-            run.transformTarget->updateTransformProperty(run.property, {value, components});
-        } else {
-            run.target->updateProperty(run.property, {value, components});
-        }
-    }
-    return asCarried(std::min(at.validity, controller.validity));
 }
 
 } // namespace javax::microedition::m3g

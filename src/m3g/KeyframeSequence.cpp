@@ -81,7 +81,7 @@ void KeyframeSequence::setDuration(jint duration) {
         throw IllegalArgumentException("duration " + String::valueOf(duration));
     }
     m_duration = duration;
-    m_cursor.periodStart = 0;
+    m_cursor = {};
     animationSetupChanged();
 }
 
@@ -156,7 +156,7 @@ void KeyframeSequence::validate() {
         } while (next != m_lastValid);
     }
     m_dirty = false;
-    m_cursor = {m_firstValid};
+    m_cursor = {};
     computeDerivedData();
 }
 

@@ -63,11 +63,11 @@ private:
     jint m_lastValid;
     bool m_closed = false;
     bool m_dirty = true;
-    KeyframeTimeline::Cursor m_cursor{0}; // where the previous sample was found
-    std::vector<float> m_inTangents;      // SPLINE only, N × C
-    std::vector<float> m_outTangents;     // SPLINE only, N × C
-    std::vector<Quat4f> m_a;              // SQUAD only
-    std::vector<Quat4f> m_b;              // SQUAD only
+    KeyframeTimeline::Cursor m_cursor; // where the previous sample was found
+    std::vector<float> m_inTangents;   // SPLINE only, N × C
+    std::vector<float> m_outTangents;  // SPLINE only, N × C
+    std::vector<Quat4f> m_a;           // SQUAD only
+    std::vector<Quat4f> m_b;           // SQUAD only
 
     const float* keyframe(jint i) const { return m_values.data() + i * m_components; }
     Quat4f quaternion(jint i) const;

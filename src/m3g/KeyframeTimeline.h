@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace javax::microedition::m3g {
 
@@ -31,11 +32,16 @@ struct KeyframeTimeline {
     };
 
     // Where the previous time of a curve fell: animation mostly moves forward within one
-    // segment of one loop period, so the next time is looked for there first. Belongs to one
-    // duration: it starts over when the duration changes.
+    // segment of one loop period, so the next time is looked for there first, and what
+    // sampling needs of that segment is kept. Belongs to one set of times, valid range and
+    // duration: it starts over when any of them changes.
     struct Cursor {
-        jint segment; // in the valid range
         jint periodStart = 0;
+        jint segment = 0; // the keyframe it starts at
+        jint next = 0;    // the keyframe it ends at
+        float start = 1;  // its local times, [start, end); none before the first search
+        float end = 0;
+        float span = 0; // its length, as the division takes it
     };
 
     Position locate(float t, bool step, Cursor& cursor) const {
@@ -51,12 +57,15 @@ struct KeyframeTimeline {
         } else if (t >= timeOf(lastValid)) {
             return {lastValid, lastValid, 0, false, 0x7FFFFFFF};
         }
-        const jint i = findSegment(local, cursor.segment);
-        const float d = local - timeOf(i);
-        if (d < Defs::EPSILON || step) {
-            return {i, i, 0, false, step ? truncateToInt(static_cast<float>(delta(i)) - d) : 1};
+        if (!(cursor.start <= local && local < cursor.end)) {
+            findSegment(local, cursor);
         }
-        return {i, after(i), d / static_cast<float>(delta(i)), true, 1};
+        const jint i = cursor.segment;
+        const float d = local - cursor.start;
+        if (d < Defs::EPSILON || step) {
+            return {i, i, 0, false, step ? truncateToInt(cursor.span - d) : 1};
+        }
+        return {i, cursor.next, d / cursor.span, true, 1};
     }
 
     // The keyframe after i along the valid range, wrapping at its end.
@@ -85,21 +94,19 @@ private:
     float timeOf(jint i) const { return static_cast<float>(times[i]); }
     jint following(jint i) const { return i == keyframes - 1 ? 0 : i + 1; }
 
-    // The keyframe the segment containing `time` starts at: the first keyframe of the valid
-    // range whose successor lies after `time`, or lastValid. Times never decrease along the
-    // valid range, and animation mostly moves forward within one segment, so the previous
-    // segment is checked first.
-    jint findSegment(float time, jint& lastSegment) const {
-        const jint cached = lastSegment;
-        if (timeOf(cached) <= time && (cached == lastValid || timeOf(following(cached)) > time)) {
-            return cached;
-        }
+    // Points the cursor at the segment containing `time`: the one starting at the first
+    // keyframe of the valid range whose successor lies after `time`, or at lastValid. Times
+    // never decrease along the valid range, so that is the one non-empty segment holding it.
+    void findSegment(float time, Cursor& cursor) const {
         jint i = firstValid;
         while (i != lastValid && timeOf(following(i)) <= time) {
             i = following(i);
         }
-        lastSegment = i;
-        return i;
+        cursor.segment = i;
+        cursor.next = after(i);
+        cursor.start = timeOf(i);
+        cursor.end = i == lastValid ? std::numeric_limits<float>::infinity() : timeOf(following(i));
+        cursor.span = static_cast<float>(delta(i));
     }
 
     // Where t falls in its loop period, in [0, duration]. An integral, non-negative time (the
