@@ -101,7 +101,7 @@ jint AnimationPlan::animate(Object3D& root, jint worldTime) {
 
 void AnimationPlan::gather(Object3D& root) {
     m_runs.clear();
-    m_controllers.assign(1, ControllerState{nullptr, false, 0, 0, 0});
+    m_controllers.assign(1, ControllerState{.controller = nullptr});
     m_times.clear();
     m_values.clear();
     std::unordered_set<const Object3D*> seen;
@@ -110,7 +110,7 @@ void AnimationPlan::gather(Object3D& root) {
             return;
         }
         if (!pack(object)) {
-            m_runs.push_back({&object, nullptr, -1, 0, {}, 0, 0, 0, {}, false});
+            m_runs.push_back({.target = &object, .property = -1});
         }
     });
     for (Run& run : m_runs) {
@@ -144,16 +144,16 @@ bool AnimationPlan::pack(Object3D& object) {
         Transformable* const transformable = Transformable::isTransformProperty(property)
                                                  ? dynamic_cast<Transformable*>(&object)
                                                  : nullptr;
-        m_runs.push_back({&object,
-                          transformable,
-                          property,
-                          controllerIndex(track->getController().get()),
-                          timeline,
-                          m_times.size(),
-                          m_values.size(),
-                          sequence.getNumComponents(),
-                          {timeline.firstValid},
-                          sequence.getInterpolationType() == KeyframeSequence::STEP});
+        m_runs.push_back({.target = &object,
+                          .transformTarget = transformable,
+                          .property = property,
+                          .controller = controllerIndex(track->getController().get()),
+                          .timeline = timeline,
+                          .times = m_times.size(),
+                          .values = m_values.size(),
+                          .components = sequence.getNumComponents(),
+                          .cursor = {},
+                          .step = sequence.getInterpolationType() == KeyframeSequence::STEP});
         m_times.insert(m_times.end(), timeline.times, timeline.times + timeline.keyframes);
         const auto values = sequence.getValues();
         m_values.insert(m_values.end(), values.begin(), values.end());
@@ -169,7 +169,7 @@ std::uint32_t AnimationPlan::controllerIndex(const AnimationController* controll
     if (found != m_controllers.end()) {
         return static_cast<std::uint32_t>(found - m_controllers.begin());
     }
-    m_controllers.push_back({controller, false, 0, 0, 0});
+    m_controllers.push_back({.controller = controller});
     return static_cast<std::uint32_t>(m_controllers.size() - 1);
 }
 

@@ -29,33 +29,33 @@ private:
     // One property of an object animated by one packed track, or (property < 0) an object
     // that blends its tracks itself.
     struct Run {
-        Object3D* target;
-        Transformable* transformTarget; // when the property is Transformable's own
-        jint property;
-        std::uint32_t controller;  // in m_controllers
-        KeyframeTimeline timeline; // its times point into m_times once gathering ends
-        std::size_t times;         // the keyframes' times, from here in m_times
-        std::size_t values;        // the keyframes' values, from here in m_values
-        jint components;
-        KeyframeTimeline::Cursor cursor;
-        bool step;
+        Object3D* target = nullptr;
+        Transformable* transformTarget = nullptr; // when the property is Transformable's own
+        jint property = -1;
+        std::uint32_t controller = 0;   // in m_controllers
+        KeyframeTimeline timeline = {}; // its times point into m_times once gathering ends
+        std::size_t times = 0;          // the keyframes' times, from here in m_times
+        std::size_t values = 0;         // the keyframes' values, from here in m_values
+        jint components = 0;
+        KeyframeTimeline::Cursor cursor = {};
+        bool step = false;
     };
 
     // What a controller gives its tracks at the time being animated, worked out once for all
     // of them.
     struct ControllerState {
         const AnimationController* controller; // null: the tracks without one, never active
-        bool active;
-        float position;
-        float weight;
-        jint validity; // inactive: until it activates; active: until it deactivates
+        bool active = false;
+        float position = 0;
+        float weight = 0;
+        jint validity = 0; // inactive: until it activates; active: until it deactivates
     };
 
     std::vector<Run> m_runs;
     std::vector<ControllerState> m_controllers;
     std::vector<jint> m_times;
     std::vector<float> m_values;
-    std::uint64_t m_version = 0; // link versions start at 1
+    std::uint64_t m_version = 0; // set-up versions start at 1
 
     void gather(Object3D& root);
     bool pack(Object3D& object);

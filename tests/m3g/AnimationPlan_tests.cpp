@@ -85,6 +85,7 @@ struct Scene {
             repeating(L, LOOP, 3, {{800, {1, 2, 3}}, {100, {4, 5, 6}}, {500, {0, 9, 1}}}, 1000);
         wrapped->setValidRange(1, 0);
         add({track(wrapped, T, slow)});
+        add({track(wrapped, T, plain)}); // and at integral times
         add({track(ramp(KeyframeSequence::STEP, LOOP, 1, 0.3f), AnimationTrack::PICKABILITY, plain),
              track(ramp(KeyframeSequence::STEP, LOOP, 1, 0.2f), AnimationTrack::VISIBILITY,
                    windowed)});
@@ -142,7 +143,8 @@ jint animateByWalking(World& world, jint time) {
 TEST(WorldAnimation, PlanGivesWhatEachObjectsOwnBlendGives) {
     Scene planned;
     Scene walked;
-    const jint times[] = {0,        1,        37,         299,        300,    301,  450,
+    // The first time lies within the first loop period but not at its start.
+    const jint times[] = {450,      0,        1,          37,         299,    300,  301,
                           599,      600,      650,        999,        1000,   1001, 2600,
                           100000,   -1,       -250,       -1000,      123457, 250,  40000002,
                           40000005, 30000050, 2147483000, -2147483000};
