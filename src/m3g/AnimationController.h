@@ -4,6 +4,8 @@
 
 #include "m3g/Object3D.h"
 
+#include <cstdint>
+
 namespace javax::microedition::m3g {
 
 class AnimationController : public Object3D {
@@ -34,18 +36,26 @@ public:
     }
     jint timeToActivation(jint worldTime) const {
         if (worldTime < m_activationTime) {
-            return m_activationTime - worldTime;
+            return timeUntil(m_activationTime, worldTime);
         }
         return worldTime < m_deactivationTime ? 0 : VALID_FOREVER;
     }
     jint timeToDeactivation(jint worldTime) const {
-        return worldTime < m_deactivationTime ? m_deactivationTime - worldTime : VALID_FOREVER;
+        return worldTime < m_deactivationTime ? timeUntil(m_deactivationTime, worldTime)
+                                              : VALID_FOREVER;
     }
 
 protected:
     std::shared_ptr<Object3D> createClone() const override;
 
 private:
+    // From a world time to a later one; a span beyond the integers (from far before zero to
+    // far after it) counts as forever.
+    static jint timeUntil(jint later, jint now) {
+        const std::int64_t span = std::int64_t{later} - now;
+        return span < VALID_FOREVER ? static_cast<jint>(span) : VALID_FOREVER;
+    }
+
     jint m_activationTime = 0;
     jint m_deactivationTime = 0;
     jfloat m_weight = 1;

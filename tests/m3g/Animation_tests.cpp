@@ -169,6 +169,13 @@ TEST(AnimationController, ActiveIntervalAndTimes) {
     EXPECT_EQ(c.timeToActivation(150), 0);
     EXPECT_EQ(c.timeToActivation(250), 0x7FFFFFFF);
     EXPECT_EQ(c.timeToDeactivation(150), 50);
+    // Spans beyond the integers count as forever rather than wrapping round.
+    EXPECT_EQ(c.timeToActivation(-2147483000), 2147483100);
+    EXPECT_EQ(c.timeToActivation(-2147483600), 0x7FFFFFFF);
+    c.setActiveInterval(-2000000, 2147483000);
+    EXPECT_EQ(c.timeToDeactivation(-1000000), 0x7FFFFFFF);
+    EXPECT_EQ(c.timeToDeactivation(1000000), 2146483000);
+    c.setActiveInterval(100, 200);
     EXPECT_THROW(c.setActiveInterval(10, 5), java::lang::IllegalArgumentException);
     EXPECT_EQ(c.getActiveIntervalStart(), 100);
     EXPECT_THROW(c.setWeight(-0.5f), java::lang::IllegalArgumentException);
