@@ -86,7 +86,14 @@ jint asCarried(jint validity) {
 }
 
 jint AnimationPlan::animate(Object3D& root, jint worldTime) {
-    if (m_version != Object3D::animationSetupVersion()) {
+    const std::uint64_t version = Object3D::animationSetupVersion();
+    if (version != m_version) {
+        // Gathering costs a few walks of the graph: a scene that changes at every frame
+        // (nodes coming and going) is walked instead, until it holds still for a frame.
+        if (version != m_seenVersion) {
+            m_seenVersion = version;
+            return root.Object3D::applyAnimation(worldTime);
+        }
         gather(root);
     }
     updateControllers(worldTime);

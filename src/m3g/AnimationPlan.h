@@ -4,7 +4,8 @@
 // far more than the sampling itself. So the plan keeps, in order, the animated objects the
 // graph reaches (each once), and for the common track (one per property, LINEAR or STEP, up to
 // four components) a copy of its keyframes packed beside the others. It gathers again when
-// Object3D's animation set-up version moves.
+// Object3D's animation set-up version has moved and then held still from one animate() to
+// the next; meanwhile the root walks its graph as any other object does.
 #pragma once
 
 #include "m3g/KeyframeTimeline.h"
@@ -55,7 +56,8 @@ private:
     std::vector<ControllerState> m_controllers;
     std::vector<jint> m_times;
     std::vector<float> m_values;
-    std::uint64_t m_version = 0; // set-up versions start at 1
+    std::uint64_t m_version = 0;     // gathered at; set-up versions start at 1
+    std::uint64_t m_seenVersion = 0; // at the previous animate()
 
     void gather(Object3D& root);
     bool pack(Object3D& object);

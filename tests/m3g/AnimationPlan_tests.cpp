@@ -143,8 +143,9 @@ jint animateByWalking(World& world, jint time) {
 TEST(WorldAnimation, PlanGivesWhatEachObjectsOwnBlendGives) {
     Scene planned;
     Scene walked;
-    // The first time lies within the first loop period but not at its start.
-    const jint times[] = {450,      0,        1,          37,         299,    300,  301,
+    // A world walks its graph at the first animate() and samples through its plan from the
+    // second on; the plan's first time lies within the first loop period, not at its start.
+    const jint times[] = {0,        450,      1,          37,         299,    300,  301,
                           599,      600,      650,        999,        1000,   1001, 2600,
                           100000,   -1,       -250,       -1000,      123457, 250,  40000002,
                           40000005, 30000050, 2147483000, -2147483000};
@@ -269,8 +270,11 @@ TEST(WorldAnimation, PlanFollowsEveryChangeToWhatItGathered) {
         Scene walked;
         const auto changePlanned = change.prepare(planned);
         const auto changeWalked = change.prepare(walked);
-        planned.world->animate(2100);
-        animateByWalking(*walked.world, 2100);
+        // Twice: the second animate() gathers the plan that the change must make stale.
+        for (const jint time : {2000, 2100}) {
+            planned.world->animate(time);
+            animateByWalking(*walked.world, time);
+        }
         changePlanned();
         changeWalked();
         for (const jint time : {2500, 800}) {
@@ -284,11 +288,17 @@ TEST(WorldAnimation, PlanFollowsEveryChangeToWhatItGathered) {
 // What leaves the world is no longer animated by it, and may go away for good.
 TEST(WorldAnimation, ObjectsTakenOutOfTheWorldAreLeftAlone) {
     Scene scene;
-    scene.world->animate(100);
+    // Each change meets a plan gathered before it: a world walks its graph at the first
+    // animate() after a change and gathers at the second.
+    const auto animateTwice = [&scene](jint time) {
+        scene.world->animate(time);
+        return scene.world->animate(time + 10);
+    };
+    animateTwice(50);
     const auto removed = scene.nodes[0];
     scene.world->removeChild(removed);
     removed->setTranslation(-9, -9, -9);
-    scene.world->animate(400);
+    animateTwice(400);
     Array<jfloat> translation(3);
     removed->getTranslation(translation);
     EXPECT_EQ(translation[0], -9);
@@ -296,14 +306,14 @@ TEST(WorldAnimation, ObjectsTakenOutOfTheWorldAreLeftAlone) {
     scene.nodes[2]->removeAnimationTrack(scene.nodes[2]->getAnimationTrack(0));
     scene.nodes[2]->setOrientation(90, 0, 0, 1);
     const Quat4f turned = scene.nodes[2]->getOrientation();
-    scene.world->animate(500);
+    animateTwice(500);
     EXPECT_EQ(scene.nodes[2]->getOrientation().z, turned.z);
 
     for (std::size_t i = 3; i < scene.nodes.size(); ++i) {
         scene.world->removeChild(scene.nodes[i]);
     }
     scene.nodes.resize(3); // the last references: the nodes and their tracks are freed
-    EXPECT_EQ(scene.world->animate(600), 1);
+    EXPECT_EQ(animateTwice(600), 1);
 }
 
 // A sequence that fails validation raises from the world's animate() as from its object's.

@@ -60,6 +60,15 @@ TEST(KeyframeSequence, SamplesInAnyOrderFindTheirSegment) {
     EXPECT_FLOAT_EQ(sample(*s, 150)[0], 15);
 }
 
+// A sample remembers its loop period; a new duration must not measure from it.
+TEST(KeyframeSequence, NewDurationStartsTheLoopOver) {
+    auto s = sequence(KeyframeSequence::LINEAR, 1, {{0, {0}}, {500, {10}}}, 1000);
+    s->setRepeatMode(KeyframeSequence::LOOP);
+    EXPECT_FLOAT_EQ(sample(*s, 2100)[0], 2);
+    s->setDuration(700); // the closing segment now runs from 10 at 500 back to 0 at 700
+    EXPECT_FLOAT_EQ(sample(*s, 2500)[0], 8); // 2500 = 3 × 700 + 400
+}
+
 TEST(KeyframeSequence, StepHoldsAndReportsTimeToNextKey) {
     auto s = sequence(KeyframeSequence::STEP, 1, {{0, {7}}, {100, {9}}}, 200);
     jint validity = 0;
