@@ -109,8 +109,8 @@ jint Appearance::getSortKey() const {
     return key;
 }
 
-// Runs for every appearance of a scene at every animate() of a root other than a world: the
-// components are visited in place rather than gathered into a list first.
+// Runs for every appearance of a scene whenever animate() walks it: the components are
+// visited in place rather than gathered into a list first.
 void Appearance::visitAnimated(const std::function<void(Object3D&)>& visit) {
     Object3D::visitAnimated(visit);
     Object3D* const components[] = {m_compositing.get(), m_fog.get(), m_polygonMode.get(),
