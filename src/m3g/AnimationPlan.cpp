@@ -48,6 +48,7 @@ jint asCarried(jint validity) {
     }
     const KeyframeTimeline::Position at =
         run.timeline.locate(controller.position, run.step, run.cursor);
+    const jint validity = asCarried(std::min(at.validity, controller.validity));
     const auto components = static_cast<std::size_t>(run.components);
     const float* keyframes = m_values.data() + run.values;
     const float* from = keyframes + static_cast<std::size_t>(at.key) * components;
@@ -59,7 +60,7 @@ jint asCarried(jint validity) {
         if (controller.weight > 0) {
             run.transformTarget->setTranslation(translation[0], translation[1], translation[2]);
         }
-        return asCarried(std::min(at.validity, controller.validity));
+        return validity;
     }
     float value[kPackedComponents];
     switch (components) {
@@ -82,7 +83,7 @@ jint asCarried(jint validity) {
             run.target->updateProperty(run.property, {value, components});
         }
     }
-    return asCarried(std::min(at.validity, controller.validity));
+    return validity;
 }
 
 jint AnimationPlan::animate(Object3D& root, jint worldTime) {

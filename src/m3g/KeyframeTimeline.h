@@ -4,7 +4,7 @@
 // beside its other tracks. Inline: every animated track locates its time at every animate().
 #pragma once
 
-#include "java/lang/Array.h"
+#include "java/lang/types.h"
 #include "m3g/Defs.h"
 
 #include <cmath>
