@@ -1,6 +1,7 @@
 // The 3D core's hot paths beside plain baselines measured in the same run:
 //  - animate() of a 200-node world with 100 translation tracks, against a loop that samples
-//    the same keyframes (segment search and linear interpolation) and writes the same values;
+//    the same keyframes (segment search and linear interpolation) and writes the same values,
+//    with all tracks keyed at the same times and with each track keyed at its own;
 //  - Transform products against an inlined 4 × 4 float product;
 //  - Texture2D::apply of an unchanged 256 × 256 RGBA texture on a headless Mesa context,
 //    against binding it and uploading its pixels with glTexImage2D every time;
@@ -29,14 +30,21 @@ constexpr int kTracks = 100;
 constexpr int kKeyframes = 8;
 constexpr int kDuration = 1000;
 
-// Keyframe k of track t: time 125·k, value (t + k, 2k, −k).
+// Keyframe k of track t: value (t + k, 2k, −k) at time 125·k. Exported animations mostly key
+// all their tracks at the same frames; tracks keyed at their own times are moved by up to ±25
+// (the first keyframe stays at 0).
+int keyTime(int track, int key, bool ownTimes) {
+    const int even = key * kDuration / kKeyframes;
+    return ownTimes && key > 0 ? even + track % 51 - 25 : even;
+}
+
 float keyValue(int track, int key, int component) {
     const float values[3] = {static_cast<float>(track + key), static_cast<float>(2 * key),
                              static_cast<float>(-key)};
     return values[component];
 }
 
-std::shared_ptr<World> buildWorld() {
+std::shared_ptr<World> buildWorld(bool ownTimes) {
     auto world = std::make_shared<World>();
     auto controller = std::make_shared<AnimationController>();
     for (int n = 0; n < kNodes; ++n) {
@@ -46,7 +54,7 @@ std::shared_ptr<World> buildWorld() {
                 std::make_shared<KeyframeSequence>(kKeyframes, 3, KeyframeSequence::LINEAR);
             for (int k = 0; k < kKeyframes; ++k) {
                 sequence->setKeyframe(
-                    k, k * kDuration / kKeyframes,
+                    k, keyTime(n, k, ownTimes),
                     Array<jfloat>{keyValue(n, k, 0), keyValue(n, k, 1), keyValue(n, k, 2)});
             }
             sequence->setDuration(kDuration);
@@ -60,8 +68,8 @@ std::shared_ptr<World> buildWorld() {
     return world;
 }
 
-void BM_AnimateWorld(benchmark::State& state) {
-    auto world = buildWorld();
+void animateWorld(benchmark::State& state, bool ownTimes) {
+    auto world = buildWorld(ownTimes);
     int time = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(world->animate(time));
@@ -69,11 +77,10 @@ void BM_AnimateWorld(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTracks);
 }
-BENCHMARK(BM_AnimateWorld);
 
 // The same keyframes sampled in a plain loop: wrap the time, find the segment, interpolate,
 // write the translation of the node.
-void BM_AnimateWorld_Baseline(benchmark::State& state) {
+void animateBaseline(benchmark::State& state, bool ownTimes) {
     struct Track {
         std::array<int, kKeyframes> times;
         std::array<float, kKeyframes * 3> values;
@@ -81,7 +88,7 @@ void BM_AnimateWorld_Baseline(benchmark::State& state) {
     std::vector<Track> tracks(kTracks);
     for (int t = 0; t < kTracks; ++t) {
         for (int k = 0; k < kKeyframes; ++k) {
-            tracks[t].times[k] = k * kDuration / kKeyframes;
+            tracks[t].times[k] = keyTime(t, k, ownTimes);
             for (int c = 0; c < 3; ++c) {
                 tracks[t].values[k * 3 + c] = keyValue(t, k, c);
             }
@@ -111,7 +118,27 @@ void BM_AnimateWorld_Baseline(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTracks);
 }
+
+void BM_AnimateWorld(benchmark::State& state) {
+    animateWorld(state, false);
+}
+BENCHMARK(BM_AnimateWorld);
+
+void BM_AnimateWorld_Baseline(benchmark::State& state) {
+    animateBaseline(state, false);
+}
 BENCHMARK(BM_AnimateWorld_Baseline);
+
+// Every track keyed at its own times: each track looks its time up for itself.
+void BM_AnimateWorldOwnTimes(benchmark::State& state) {
+    animateWorld(state, true);
+}
+BENCHMARK(BM_AnimateWorldOwnTimes);
+
+void BM_AnimateWorldOwnTimes_Baseline(benchmark::State& state) {
+    animateBaseline(state, true);
+}
+BENCHMARK(BM_AnimateWorldOwnTimes_Baseline);
 
 constexpr int kProducts = 1000;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <span>
 #include <unordered_set>
+#include <utility>
 
 namespace javax::microedition::m3g {
 
@@ -41,14 +42,13 @@ jint asCarried(jint validity) {
 
 // Inlined into animate()'s loop: saving and restoring the registers of a call cost about a
 // third of a packed track.
-[[gnu::always_inline]] inline jint AnimationPlan::animatePacked(Run& run) {
-    const ControllerState& controller = m_controllers[run.controller];
-    if (!controller.active) {
-        return controller.validity;
+[[gnu::always_inline]] inline void AnimationPlan::animatePacked(const Run& run) {
+    const Clock& clock = m_clocks[run.clock];
+    if (!clock.writes) {
+        return;
     }
-    const KeyframeTimeline::Position at =
-        run.timeline.locate(controller.position, run.step, run.cursor);
-    const jint validity = asCarried(std::min(at.validity, controller.validity));
+    const float weight = m_controllers[clock.controller].weight;
+    const KeyframeTimeline::Position& at = clock.at;
     const auto components = static_cast<std::size_t>(run.components);
     const float* keyframes = m_values.data() + run.values;
     const float* from = keyframes + static_cast<std::size_t>(at.key) * components;
@@ -56,34 +56,41 @@ jint asCarried(jint validity) {
     if (run.property == AnimationTrack::TRANSLATION && run.transformTarget) {
         // The most common track of all, written without a detour through memory.
         float translation[3];
-        weightedSample<3>(from, to, at, controller.weight, translation);
-        if (controller.weight > 0) {
-            run.transformTarget->setTranslation(translation[0], translation[1], translation[2]);
-        }
-        return validity;
+        weightedSample<3>(from, to, at, weight, translation);
+        run.transformTarget->setTranslation(translation[0], translation[1], translation[2]);
+        return;
     }
     float value[kPackedComponents];
     switch (components) {
     case 1:
-        weightedSample<1>(from, to, at, controller.weight, value);
+        weightedSample<1>(from, to, at, weight, value);
         break;
     case 2:
-        weightedSample<2>(from, to, at, controller.weight, value);
+        weightedSample<2>(from, to, at, weight, value);
         break;
     case 3:
-        weightedSample<3>(from, to, at, controller.weight, value);
+        weightedSample<3>(from, to, at, weight, value);
         break;
     default:
-        weightedSample<4>(from, to, at, controller.weight, value);
+        weightedSample<4>(from, to, at, weight, value);
     }
-    if (controller.weight > 0) {
-        if (run.transformTarget) {
-            run.transformTarget->updateTransformProperty(run.property, {value, components});
-        } else {
-            run.target->updateProperty(run.property, {value, components});
-        }
+    if (run.transformTarget) {
+        run.transformTarget->updateTransformProperty(run.property, {value, components});
+    } else {
+        run.target->updateProperty(run.property, {value, components});
     }
-    return validity;
+}
+
+void AnimationPlan::updateClock(Clock& clock) {
+    const ControllerState& controller = m_controllers[clock.controller];
+    if (!controller.active) {
+        clock.writes = false;
+        clock.validity = controller.validity;
+        return;
+    }
+    clock.at = clock.timeline.locate(controller.position, clock.step, clock.cursor);
+    clock.writes = controller.weight > 0;
+    clock.validity = asCarried(std::min(clock.at.validity, controller.validity));
 }
 
 jint AnimationPlan::animate(Object3D& root, jint worldTime) {
@@ -98,17 +105,25 @@ jint AnimationPlan::animate(Object3D& root, jint worldTime) {
         gather(root);
     }
     updateControllers(worldTime);
+    // Every clock drives at least one track, so the packed tracks' validity is the clocks'.
     jint validity = Object3D::VALID_FOREVER;
-    for (Run& run : m_runs) {
-        const jint runValidity =
-            run.property < 0 ? run.target->animateOwnTracks(worldTime) : animatePacked(run);
-        validity = std::min(validity, runValidity);
+    for (Clock& clock : m_clocks) {
+        updateClock(clock);
+        validity = std::min(validity, clock.validity);
+    }
+    for (const Run& run : m_runs) {
+        if (run.property < 0) {
+            validity = std::min(validity, run.target->animateOwnTracks(worldTime));
+        } else {
+            animatePacked(run);
+        }
     }
     return validity;
 }
 
 void AnimationPlan::gather(Object3D& root) {
     m_runs.clear();
+    m_clocks.clear();
     m_controllers.assign(1, ControllerState{.controller = nullptr});
     m_times.clear();
     m_values.clear();
@@ -121,9 +136,10 @@ void AnimationPlan::gather(Object3D& root) {
             m_runs.push_back({.target = &object, .property = -1});
         }
     });
-    for (Run& run : m_runs) {
-        run.timeline.times = m_times.data() + run.times;
+    for (Clock& clock : m_clocks) {
+        clock.timeline.times = m_times.data() + clock.times;
     }
+    m_clockIndices.clear();
     m_version = Object3D::animationSetupVersion();
 }
 
@@ -147,7 +163,6 @@ bool AnimationPlan::pack(Object3D& object) {
     }
     for (const auto& track : tracks) {
         const KeyframeSequence& sequence = *track->getKeyframeSequence();
-        const KeyframeTimeline timeline = sequence.timeline();
         const jint property = track->getTargetProperty();
         Transformable* const transformable = Transformable::isTransformProperty(property)
                                                  ? dynamic_cast<Transformable*>(&object)
@@ -155,18 +170,40 @@ bool AnimationPlan::pack(Object3D& object) {
         m_runs.push_back({.target = &object,
                           .transformTarget = transformable,
                           .property = property,
-                          .controller = controllerIndex(track->getController().get()),
-                          .timeline = timeline,
-                          .times = m_times.size(),
+                          .clock = clockIndex(sequence, track->getController().get()),
                           .values = m_values.size(),
-                          .components = sequence.getNumComponents(),
-                          .cursor = {},
-                          .step = sequence.getInterpolationType() == KeyframeSequence::STEP});
-        m_times.insert(m_times.end(), timeline.times, timeline.times + timeline.keyframes);
+                          .components = sequence.getNumComponents()});
         const auto values = sequence.getValues();
         m_values.insert(m_values.end(), values.begin(), values.end());
     }
     return true;
+}
+
+// The clock of a sequence's keyframe times under a controller: an existing one where another
+// packed track has the same times, valid range, duration, repeat mode, interpolation and
+// controller.
+std::uint32_t AnimationPlan::clockIndex(const KeyframeSequence& sequence,
+                                        const AnimationController* controller) {
+    const KeyframeTimeline timeline = sequence.timeline();
+    const std::uint32_t controllerAt = controllerIndex(controller);
+    const bool step = sequence.getInterpolationType() == KeyframeSequence::STEP;
+    ClockKey key{controllerAt,
+                 step,
+                 timeline.firstValid,
+                 timeline.lastValid,
+                 timeline.duration,
+                 timeline.closed,
+                 {timeline.times, timeline.times + timeline.keyframes}};
+    const auto [found, added] =
+        m_clockIndices.try_emplace(std::move(key), static_cast<std::uint32_t>(m_clocks.size()));
+    if (added) {
+        m_clocks.push_back({.timeline = timeline,
+                            .times = m_times.size(),
+                            .controller = controllerAt,
+                            .step = step});
+        m_times.insert(m_times.end(), timeline.times, timeline.times + timeline.keyframes);
+    }
+    return found->second;
 }
 
 // Scenes have few controllers, each driving many tracks.

@@ -96,6 +96,17 @@ struct Scene {
             repeating(L, CONSTANT, 3, {{30000001, {1, 2, 3}}, {30000101, {3, 2, 1}}}, 40000000), T,
             plain)});
 
+        // Like the plain LINEAR loops above, which share one clock, but keyed at other times,
+        // with another duration, another valid range, or stepped.
+        add({track(
+            repeating(L, LOOP, 3, {{0, {1, 2, 3}}, {200, {4, 5, 6}}, {600, {0, 9, 1}}}, 1000), T,
+            plain)});
+        add({track(ramp(L, LOOP, 3, 1.5f, 1200), T, plain)});
+        auto shortRange = ramp(L, LOOP, 3, 2.5f);
+        shortRange->setValidRange(0, 1);
+        add({track(shortRange, T, plain)});
+        add({track(ramp(KeyframeSequence::STEP, LOOP, 3, 1), T, plain)});
+
         material->addAnimationTrack(
             track(ramp(L, LOOP, 3, 0.2f), AnimationTrack::DIFFUSE_COLOR, plain));
         auto look = std::make_shared<Appearance>();
