@@ -81,7 +81,8 @@ jint asCarried(jint validity) {
     }
 }
 
-void AnimationPlan::updateClock(Clock& clock) {
+// Inlined into animate()'s loop, as animatePacked is.
+[[gnu::always_inline]] inline void AnimationPlan::updateClock(Clock& clock) {
     const ControllerState& controller = m_controllers[clock.controller];
     if (!controller.active) {
         clock.writes = false;
