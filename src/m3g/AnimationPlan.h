@@ -50,7 +50,7 @@ private:
         std::uint32_t controller = 0;   // in m_controllers
         bool step = false;
         KeyframeTimeline::Cursor cursor = {};
-        KeyframeTimeline::Position at = {}; // this frame's, when `writes`
+        KeyframeTimeline::Position at = {}; // this frame's, while the controller is active
         bool writes = false;                // the controller is active with a positive weight
         jint validity = 0;                  // of what its tracks write this frame
     };
