@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,11 +92,12 @@ Extent expectWholeTable(const Shot& shot, const char* screen) {
         return {};
     }
     const jint pitch = emptyRows[1] - emptyRows[0];
-    // The round's row is looked for from the empty rows' left edge across at most a card's
-    // width: the reef behind the card is random and can hold pixels of the text colours.
+    // The round's row is looked for across the card only, as the layout places it: the reef
+    // around the card is random and can hold pixels of the text colours.
     const Extent empty = shot.extent({ScreenPainter::MUTED}, aboveSoftKeys(shot));
-    const Area firstRow{emptyRows[0] - pitch, emptyRows[0], std::max(0, empty.left - 4),
-                        std::min(shot.width, empty.left + ScreenLayout::CARD_WIDTH)};
+    const ScreenLayout layout(shot.width, shot.height);
+    const Area firstRow{emptyRows[0] - pitch, emptyRows[0], layout.cardLeft(),
+                        layout.cardLeft() + layout.cardWidth()};
     const Extent round = shot.extent(kText, firstRow);
     EXPECT_FALSE(round.empty()) << screen;
     EXPECT_GE(round.left, 2) << screen;
