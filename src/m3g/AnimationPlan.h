@@ -51,8 +51,11 @@ private:
         bool step = false;
         KeyframeTimeline::Cursor cursor = {};
         KeyframeTimeline::Position at = {}; // this frame's, while the controller is active
-        bool writes = false;                // the controller is active with a positive weight
-        jint validity = 0;                  // of what its tracks write this frame
+        // The controller is active with a positive weight. Kept here beside `at` rather than
+        // read from the controller: each track then tests one place (measured: reading it from
+        // the controller made the benchmark world about 8 % slower).
+        bool writes = false;
+        jint validity = 0; // of what its tracks write this frame
     };
 
     // One property of an object animated by one packed track, or (property < 0) an object
