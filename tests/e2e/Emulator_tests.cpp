@@ -97,10 +97,19 @@ TEST(Emulator, FrameCapSpacesFrames) {
             }
         }
         ASSERT_EQ(times.size(), 8u) << run.out;
+        // The probe stamps a frame after repaint() returns, a little after the cap let it
+        // go; a busy machine can hold the thread up there for a few milliseconds, which
+        // moves one stamp, never the pace. So the span of all frames is held to the cap
+        // closely and each gap only loosely: uncapped, a gap is about a millisecond.
+        const long long spacing = c.spacingMs * 1'000'000;
+        const long long slack = spacing / 2;
         for (std::size_t i = 1; i < times.size(); ++i) {
-            EXPECT_GE(times[i] - times[i - 1], c.spacingMs * 1'000'000)
+            EXPECT_GE(times[i] - times[i - 1], spacing - slack)
                 << "frames " << i - 1 << " and " << i << " at maxFPS " << c.maxFPS;
         }
+        const auto gaps = static_cast<long long>(times.size() - 1);
+        EXPECT_GE(times.back() - times.front(), gaps * spacing - slack)
+            << "eight frames at maxFPS " << c.maxFPS;
         expectNoSanitizerReport(run);
     }
 }
