@@ -201,6 +201,18 @@ std::unique_ptr<gl::OffscreenContext> textureContext(benchmark::State& state) {
     return context;
 }
 
+// A frame applies many textures and finishes once. A fence after every apply would be much of
+// what the loop measures (llvmpipe allocates, waits on and frees one each time), so both loops
+// finish after each batch: whatever a driver defers is still paid for inside the loop.
+constexpr int kAppliesPerFinish = 32;
+
+void finishAfterEachBatch(int& sinceFinish) {
+    if (++sinceFinish == kAppliesPerFinish) {
+        gl::api().glFinish();
+        sinceFinish = 0;
+    }
+}
+
 void BM_TextureApply(benchmark::State& state) {
     auto context = textureContext(state);
     if (!context) {
@@ -210,9 +222,10 @@ void BM_TextureApply(benchmark::State& state) {
         std::make_shared<Image2D>(Image2D::RGBA, kTextureSide, kTextureSide));
     gl::api().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     texture->apply(); // the first use uploads
+    int sinceFinish = 0;
     for (auto _ : state) {
         texture->apply();
-        gl::api().glFinish();
+        finishAfterEachBatch(sinceFinish);
     }
 }
 BENCHMARK(BM_TextureApply);
@@ -228,6 +241,7 @@ void BM_TextureApply_Baseline(benchmark::State& state) {
     GLuint name = 0;
     g.glGenTextures(1, &name);
     g.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int sinceFinish = 0;
     for (auto _ : state) {
         g.glBindTexture(GL_TEXTURE_2D, name);
         g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA,
@@ -235,7 +249,7 @@ void BM_TextureApply_Baseline(benchmark::State& state) {
         g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         g.glEnable(GL_TEXTURE_2D);
-        g.glFinish();
+        finishAfterEachBatch(sinceFinish);
     }
     g.glDeleteTextures(1, &name);
 }
