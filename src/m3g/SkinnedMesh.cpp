@@ -53,6 +53,18 @@ void addTransformed(const float* m, float x, float y, float z, float w, float* o
     out[2] += m[2] * x + m[6] * y + m[10] * z + m[14] * w;
 }
 
+// std::lround for a value within ±kPositionRange, without the library call: at these
+// magnitudes the difference from the truncated value is exact. Anything else (a bone gone to
+// infinity or NaN) takes the library's answer.
+jshort roundToShort(float value) {
+    if (!(std::abs(value) <= kPositionRange)) {
+        return static_cast<jshort>(std::lround(value));
+    }
+    const auto truncated = static_cast<jint>(value);
+    const float rest = value - static_cast<float>(truncated);
+    return static_cast<jshort>(truncated + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
+}
+
 jshort clampToShort(jint value) {
     return static_cast<jshort>(std::clamp(value, -32768, 32767));
 }
@@ -307,22 +319,32 @@ void SkinnedMesh::computePoses(jint vertexCount, bool withNormals) {
     }
 }
 
-template <class Visit> void SkinnedMesh::forEachWindow(jint vertexCount, Visit visit) {
+template <class Visit> void SkinnedMesh::forEachRun(jint vertexCount, Visit visit) {
     m_window.clear();
     m_window.reserve(m_transforms.size());
     std::size_t next = 0;
     jint weightSum = 0;
-    for (jint v = 0; v < vertexCount; ++v) {
-        for (; next < m_transforms.size() && m_transforms[next].firstVertex <= v; ++next) {
+    for (jint first = 0; first < vertexCount;) {
+        for (; next < m_transforms.size() && m_transforms[next].firstVertex <= first; ++next) {
             m_window.push_back(next);
             weightSum += m_transforms[next].weight;
         }
-        visit(v, weightSum);
+        // The run ends where the next entry joins or the first of the window leaves.
+        jint end = next < m_transforms.size()
+                       ? std::min(vertexCount, m_transforms[next].firstVertex)
+                       : vertexCount;
+        m_windowWeights.clear();
+        for (const std::size_t i : m_window) {
+            end = std::min(end, m_transforms[i].lastVertex + 1);
+            m_windowWeights.push_back(static_cast<float>(m_transforms[i].weight) / weightSum);
+        }
+        visit(first, end);
         std::erase_if(m_window, [&](std::size_t i) {
-            const bool leaves = m_transforms[i].lastVertex <= v;
+            const bool leaves = m_transforms[i].lastVertex < end;
             weightSum -= leaves ? m_transforms[i].weight : 0;
             return leaves;
         });
+        first = end;
     }
 }
 
@@ -330,22 +352,24 @@ void SkinnedMesh::deformPositions(jint vertexCount) {
     getVertexBuffer()->getPositions(m_baseScaleBias)->getFloatValues(m_baseValues.data());
     const float scale = m_baseScaleBias[0];
     const float bias[3] = {m_baseScaleBias[1], m_baseScaleBias[2], m_baseScaleBias[3]};
-    forEachWindow(vertexCount, [&](jint v, jint weightSum) {
-        const float* raw = &m_baseValues[3 * static_cast<std::size_t>(v)];
-        float* out = &m_positions[3 * static_cast<std::size_t>(v)];
-        const float x = scale * raw[0] + bias[0];
-        const float y = scale * raw[1] + bias[1];
-        const float z = scale * raw[2] + bias[2];
-        if (m_window.empty()) {
-            out[0] = x;
-            out[1] = y;
-            out[2] = z;
-            return;
-        }
-        out[0] = out[1] = out[2] = 0;
-        for (const std::size_t i : m_window) {
-            const float w = static_cast<float>(m_transforms[i].weight) / weightSum;
-            addTransformed(m_poses[i].position, w * x, w * y, w * z, w, out);
+    forEachRun(vertexCount, [&](jint first, jint end) {
+        for (jint v = first; v < end; ++v) {
+            const float* raw = &m_baseValues[3 * static_cast<std::size_t>(v)];
+            float* out = &m_positions[3 * static_cast<std::size_t>(v)];
+            const float x = scale * raw[0] + bias[0];
+            const float y = scale * raw[1] + bias[1];
+            const float z = scale * raw[2] + bias[2];
+            if (m_window.empty()) {
+                out[0] = x;
+                out[1] = y;
+                out[2] = z;
+                continue;
+            }
+            out[0] = out[1] = out[2] = 0;
+            for (std::size_t k = 0; k < m_window.size(); ++k) {
+                const float w = m_windowWeights[k];
+                addTransformed(m_poses[m_window[k]].position, w * x, w * y, w * z, w, out);
+            }
         }
     });
 }
@@ -354,24 +378,27 @@ void SkinnedMesh::deformNormals(jint vertexCount) {
     const VertexArray& normals = *getVertexBuffer()->getNormals();
     normals.getFloatValues(m_baseValues.data());
     const float range = normals.getComponentType() == 1 ? 127.5f : kShortNormalScale;
-    forEachWindow(vertexCount, [&](jint v, jint weightSum) {
-        const float* raw = &m_baseValues[3 * static_cast<std::size_t>(v)];
-        jint* out = &m_normals[3 * static_cast<std::size_t>(v)];
-        const float n[3] = {(raw[0] + 0.5f) / range, (raw[1] + 0.5f) / range,
-                            (raw[2] + 0.5f) / range};
-        if (m_window.empty()) {
-            for (int c = 0; c < 3; ++c) {
-                out[c] = static_cast<jint>(n[c] * kShortNormalScale - 0.5f);
+    forEachRun(vertexCount, [&](jint first, jint end) {
+        for (jint v = first; v < end; ++v) {
+            const float* raw = &m_baseValues[3 * static_cast<std::size_t>(v)];
+            jint* out = &m_normals[3 * static_cast<std::size_t>(v)];
+            const float n[3] = {(raw[0] + 0.5f) / range, (raw[1] + 0.5f) / range,
+                                (raw[2] + 0.5f) / range};
+            if (m_window.empty()) {
+                for (int c = 0; c < 3; ++c) {
+                    out[c] = static_cast<jint>(n[c] * kShortNormalScale - 0.5f);
+                }
+                continue;
             }
-            return;
-        }
-        out[0] = out[1] = out[2] = 0;
-        for (const std::size_t i : m_window) {
-            const float w = static_cast<float>(m_transforms[i].weight) / weightSum;
-            float turned[3] = {0, 0, 0};
-            addTransformed(m_poses[i].normal, w * n[0], w * n[1], w * n[2], 0, turned);
-            for (int c = 0; c < 3; ++c) {
-                out[c] += static_cast<jint>(turned[c] * kShortNormalScale - 0.5f);
+            out[0] = out[1] = out[2] = 0;
+            for (std::size_t k = 0; k < m_window.size(); ++k) {
+                const float w = m_windowWeights[k];
+                float turned[3] = {0, 0, 0};
+                addTransformed(m_poses[m_window[k]].normal, w * n[0], w * n[1], w * n[2], 0,
+                               turned);
+                for (int c = 0; c < 3; ++c) {
+                    out[c] += static_cast<jint>(turned[c] * kShortNormalScale - 0.5f);
+                }
             }
         }
     });
@@ -386,14 +413,26 @@ float SkinnedMesh::storePositions(jint vertexCount) {
     const float bias[3] = {m_baseScaleBias[1], m_baseScaleBias[2], m_baseScaleBias[3]};
     const std::size_t count = 3 * static_cast<std::size_t>(vertexCount);
     float largest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        m_positions[i] = scale != 0 ? (m_positions[i] - bias[i % 3]) / scale : 0.0f;
-        largest = std::max(largest, std::abs(m_positions[i]));
+    if (scale == 0) {
+        std::fill_n(m_positions.begin(), count, 0.0f);
+    } else {
+        for (std::size_t v = 0; v < count; v += 3) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                float& position = m_positions[v + c];
+                position = (position - bias[c]) / scale;
+                largest = std::max(largest, std::abs(position));
+            }
+        }
     }
     const float shrink = largest > kPositionRange ? largest / kPositionRange : 1.0f;
     jshort* stored = m_morphedVB->getPositions(nullptr)->getShortValues().data();
-    for (std::size_t i = 0; i < count; ++i) {
-        stored[i] = static_cast<jshort>(std::lround(m_positions[i] / shrink));
+    if (shrink == 1.0f) {
+        // Usually the positions fit as they are: a division by one is one per value saved.
+        std::transform(m_positions.begin(), m_positions.begin() + count, stored, roundToShort);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            stored[i] = roundToShort(m_positions[i] / shrink);
+        }
     }
     // Drawn as post-scale × (bias / shrink + scale × stored), which gives back the positions.
     for (int c = 0; c < 3; ++c) {

@@ -91,10 +91,11 @@ private:
     std::shared_ptr<VertexBuffer> m_morphedVB;
     // Scratch kept between frames so that a deformation allocates nothing once sized.
     std::vector<BonePose> m_poses;
-    std::vector<float> m_baseValues;   // the base positions or normals as floats
-    std::vector<float> m_positions;    // the deformed positions before quantization
-    std::vector<jint> m_normals;       // the deformed 16-bit normals before storing
-    std::vector<std::size_t> m_window; // the entries covering the current vertex
+    std::vector<float> m_baseValues;    // the base positions or normals as floats
+    std::vector<float> m_positions;     // the deformed positions before quantization
+    std::vector<jint> m_normals;        // the deformed 16-bit normals before storing
+    std::vector<std::size_t> m_window;  // the entries covering the current run of vertices
+    std::vector<float> m_windowWeights; // their shares of the run's weight, in the same order
     java::lang::Array<jfloat> m_baseScaleBias = java::lang::Array<jfloat>(4);
     java::lang::Array<jfloat> m_deformedBias = java::lang::Array<jfloat>(3);
     java::lang::Array<jfloat> m_texScaleBias = java::lang::Array<jfloat>(4);
@@ -116,8 +117,9 @@ private:
     void computePoses(jint vertexCount, bool withNormals);
     void deformPositions(jint vertexCount);
     void deformNormals(jint vertexCount);
-    // Visits each vertex with the entries covering it and their weight sum.
-    template <class Visit> void forEachWindow(jint vertexCount, Visit visit);
+    // Visits each run of vertices [first, end) that the same entries cover, with m_window
+    // holding those entries and m_windowWeights their shares, worked out once per run.
+    template <class Visit> void forEachRun(jint vertexCount, Visit visit);
     float storePositions(jint vertexCount);
     // The node of this mesh's skeleton at the place sourceBone has in source's skeleton.
     std::shared_ptr<Node> counterpartOf(const SkinnedMesh& source, const Node& sourceBone) const;

@@ -90,6 +90,36 @@ TEST(SkinnedMeshDeformation, WeightsAreNormalisedOverTheEntriesCoveringEachVerte
     EXPECT_FLOAT_EQ(base.x, 0);
 }
 
+TEST(SkinnedMeshDeformation, EntriesStartingAndEndingInsideOthersChangeTheWeightsThere) {
+    // a covers vertices 0-2, b 1-3 and c only 2; vertex 4 has no bone.
+    Rig rig(Array<jshort>{0, 0, 0, 10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0});
+    auto c = std::make_shared<Group>();
+    rig.skeleton->addChild(c);
+    rig.mesh->addTransform(rig.a, 1, 0, 3);
+    rig.mesh->addTransform(rig.b, 3, 1, 3);
+    rig.mesh->addTransform(c, 4, 2, 1);
+    rig.a->setTranslation(4, 0, 0);
+    rig.b->setTranslation(0, 8, 0);
+    c->setTranslation(0, 0, -17);
+    rig.mesh->morph();
+    const struct {
+        jint vertex;
+        float x, y, z;
+    } expected[] = {
+        {0, 4, 0, 0},   // a
+        {1, 11, 6, 0},  // a 1/4, b 3/4
+        {2, 21, 3, -9}, // a 1/8, b 3/8, c 1/2: 20.5 and -8.5, stored rounded away from 0
+        {3, 30, 8, 0},  // b
+        {4, 40, 0, 0},  // none
+    };
+    for (const auto& e : expected) {
+        const Vec4f v = rig.drawn(e.vertex);
+        EXPECT_FLOAT_EQ(v.x, e.x) << "vertex " << e.vertex;
+        EXPECT_FLOAT_EQ(v.y, e.y) << "vertex " << e.vertex;
+        EXPECT_FLOAT_EQ(v.z, e.z) << "vertex " << e.vertex;
+    }
+}
+
 TEST(SkinnedMeshDeformation, LaterEntriesGoBeforeEarlierOnesWithTheSameFirstVertex) {
     Rig rig(Array<jshort>{0, 0, 0});
     auto c = std::make_shared<Group>();
