@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build-bench/), runs every bench/<area>_bench.cpp executable
 # with 5 repetitions and rewrites the table in docs/benchmarks.md from their JSON output.
+# The repetitions of all benchmarks of an executable run interleaved in random order, so a
+# minute in which the machine is slow falls on a benchmark and its baseline alike.
 #
 #   bash tools/bench.sh [REGEX]
 #       REGEX (optional) is passed as --benchmark_filter to every executable; the table then
@@ -37,7 +39,8 @@ for exe in "$build"/bench/kx_*_bench; do
     [ -x "$exe" ] || continue
     name="$(basename "$exe")"
     echo "bench: running $name"
-    args=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    args=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true
         --benchmark_out="$build/results/$name.json" --benchmark_out_format=json)
     [ -n "$filter" ] && args+=(--benchmark_filter="$filter")
     "$exe" "${args[@]}"

@@ -94,7 +94,8 @@ def format_rate(entry):
 
 
 def read_results(path):
-    """Returns {run_name: description} for one executable, keeping the file's order."""
+    """Returns {run_name: description} for one executable, in name order (interleaved runs
+    report in random order)."""
     data = json.loads(pathlib.Path(path).read_text())
     results = {}
     for entry in data.get("benchmarks", []):
@@ -114,7 +115,7 @@ def read_results(path):
                 "unit": entry["time_unit"],
                 "text": format_time(entry["real_time"], entry["time_unit"]) + format_rate(entry),
             }
-    return results
+    return dict(sorted(results.items()))
 
 
 def table_rows(paths, machine, date):
