@@ -427,7 +427,7 @@ float SkinnedMesh::storePositions(jint vertexCount) {
     const float shrink = largest > kPositionRange ? largest / kPositionRange : 1.0f;
     jshort* stored = m_morphedVB->getPositions(nullptr)->getShortValues().data();
     if (shrink == 1.0f) {
-        // Usually the positions fit as they are: a division by one is one per value saved.
+        // The usual case: the positions fit, and dividing each by one would change nothing.
         std::transform(m_positions.begin(), m_positions.begin() + count, stored, roundToShort);
     } else {
         for (std::size_t i = 0; i < count; ++i) {
