@@ -212,15 +212,18 @@ TEST(Input, SettingsByteTwoReadsAsWindowed) {
 
 // Focus changes become hideNotify/showNotify; the 50 ms debounce folds the deactivation and
 // focus loss SDL reports together, and drops an event that follows the last one too closely.
-// Frames are at least 2 ms apart, so 60 frames leave more than 50 ms.
+// The debounce also counts from the host's start, which can be under 50 ms before frame 20, and
+// from the end of the last event's handling, which for a focus loss waits 60 ms. The probe's
+// frames are at least 2 ms apart, so the first event at frame 60 and 100 frames between the
+// others leave ample room.
 TEST(Input, FocusEventsWithTheDebounce) {
     const RunResult run = runScript("InputProbe",
-                                    "20 focus-gained\n"
-                                    "80 focus-lost\n"
-                                    "140 focus-gained\n"
-                                    "200 focus-lost\n"
-                                    "200 focus-gained\n",
-                                    {}, "1", 260);
+                                    "60 focus-gained\n"
+                                    "160 focus-lost\n"
+                                    "260 focus-gained\n"
+                                    "360 focus-lost\n"
+                                    "360 focus-gained\n",
+                                    {}, "1", 440);
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> expected = {"showNotify", "hideNotify", "showNotify",
